@@ -1,0 +1,266 @@
+// End-to-end: books of the book design on several papers and layouts, read back with qpdf and
+// poppler's pdftotext: line widths, type sizes, the live area, page numbers, and every answer
+// link followed to an answer that solves its puzzle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <regex>
+
+#include "e2e_util.h"
+#include "test_util.h"
+
+namespace quorvel {
+namespace {
+
+constexpr double kPt = 72;
+
+struct Paper {
+  std::string name;
+  double width, height;  // inches
+};
+
+// The values of every operator `op` ("w", "Tf") in the book's content streams.
+std::vector<double> OperatorValues(const std::string& pdf, const std::string& op) {
+  Result r = Shell("qpdf --qdf --object-streams=disable " + pdf + " - | grep -a -o -E '[0-9.]+ " +
+                   (op == "Tf" ? "Tf" : "w( |$)") + "'");
+  std::vector<double> values;
+  std::istringstream in(r.out);
+  for (std::string line; std::getline(in, line);) values.push_back(std::stod(line));
+  return values;
+}
+std::vector<double> FontSizes(const std::string& pdf) {
+  Result r = Shell("qpdf --qdf " + pdf + " - | grep -a -o -E '/F[0-9]+ [0-9]+ Tf'");
+  std::vector<double> sizes;
+  std::regex size(R"(/F\d+ (\d+) Tf)");
+  for (std::sregex_iterator it(r.out.begin(), r.out.end(), size), e; it != e; ++it) {
+    sizes.push_back(std::stod((*it)[1]));
+  }
+  return sizes;
+}
+
+// A puzzle or answer on a page: its heading's words and the digits under it.
+struct Block {
+  int number = 0;
+  const Word* heading = nullptr;  // "Sudoku"
+  int answer_page = 0;            // from "Answer on page N" beside the heading, puzzles only
+  double right = 0;               // the link's right edge (the grid's), puzzles only
+  const Word* link = nullptr;     // the link's page number
+  std::vector<const Word*> digits;
+};
+
+// The blocks of a page: each digit belongs to the nearest heading above and to its left.
+std::vector<Block> BlocksOf(const PageWords& words) {
+  std::vector<Block> blocks;
+  for (size_t i = 0; i + 1 < words.size(); ++i) {
+    if (words[i].text == "Sudoku" && words[i + 1].text.rfind("#", 0) == 0) {
+      Block b;
+      b.number = std::stoi(words[i + 1].text.substr(1));
+      b.heading = &words[i];
+      // "Answer on page N" on the same line: the nearest to the heading's right.
+      for (size_t k = 0; k + 3 < words.size(); ++k) {
+        if (words[k].text == "Answer" && words[k + 2].text == "page" &&
+            std::fabs(words[k].y - words[i].y) < 0.1 && words[k].x0 > words[i + 1].x1 &&
+            (!b.link || words[k].x0 < (b.link - 3)->x0)) {
+          b.answer_page = std::stoi(words[k + 3].text);
+          b.right = words[k + 3].x1;
+          b.link = &words[k + 3];
+        }
+      }
+      blocks.push_back(b);
+    }
+  }
+  // The lowest word is the page number, never a cell.
+  const Word* folio = nullptr;
+  for (const Word& w : words) {
+    if (!folio || w.y1 > folio->y1) folio = &w;
+  }
+  auto is_link = [&](const Word& w) {
+    return std::any_of(blocks.begin(), blocks.end(), [&](const Block& b) { return b.link == &w; });
+  };
+  for (const Word& w : words) {
+    if (&w == folio || is_link(w) || w.text.size() != 1 || w.text[0] < '1' || w.text[0] > '9') {
+      continue;
+    }
+    Block* best = nullptr;
+    for (Block& b : blocks) {
+      if (b.heading->x0 > w.x0 + 1 || b.heading->y1 > w.y0) continue;
+      if (!best || b.heading->y0 > best->heading->y0 + 1 ||
+          (std::fabs(b.heading->y0 - best->heading->y0) <= 1 && b.heading->x0 > best->heading->x0)) {
+        best = &b;
+      }
+    }
+    if (best) best->digits.push_back(&w);
+  }
+  return blocks;
+}
+
+// The 81 digits of a full grid, row by row as the page shows them.
+std::string FullGrid(std::vector<const Word*> digits) {
+  if (digits.size() != 81) return std::string();
+  std::sort(digits.begin(), digits.end(), [](const Word* a, const Word* b) { return a->y < b->y; });
+  std::string grid;
+  for (size_t row = 0; row < 9; ++row) {
+    std::sort(digits.begin() + row * 9, digits.begin() + row * 9 + 9,
+              [](const Word* a, const Word* b) { return a->x < b->x; });
+    for (size_t k = 0; k < 9; ++k) grid += digits[row * 9 + k]->text;
+  }
+  return grid;
+}
+
+// A puzzle's givens by cell, row by row as the page shows them, "0" where empty.
+std::string PuzzleGrid(const Block& b) {
+  const double left = b.heading->x0, side = b.right - left, cell = side / 9;
+  const double top = b.heading->y0 + 0.26 * kPt;
+  std::string grid(81, '0');
+  for (const Word* w : b.digits) {
+    int col = static_cast<int>(std::floor(((w->x0 + w->x1) / 2 - left) / cell));
+    int row = static_cast<int>(std::floor(((w->y0 + w->y1) / 2 - top) / cell));
+    if (col < 0 || row < 0 || col > 8 || row > 8) return std::string();
+    grid[static_cast<size_t>(row * 9 + col)] = w->text[0];
+  }
+  return grid;
+}
+
+class BookDesign : public E2E {};
+
+TEST_F(BookDesign, EveryPaperAndLayoutPrintsWithinItsMarginsAndLinksItsAnswers) {
+  const std::vector<Paper> papers = {
+      {"5x8", 5, 8}, {"6x9", 6, 9}, {"8.5x11", 8.5, 11}, {"a4", 8.27, 11.69}};
+  struct Layout {
+    std::string args;
+    int per_page;
+    double smallest_grid_on_6x9;  // inches
+    bool samurai = false;
+  };
+  const std::vector<Layout> layouts = {{"--per-page 1", 1, 4.4},
+                                       {"--per-page 1 --candidates", 1, 4.4},
+                                       {"--per-page 2", 2, 3.3},
+                                       {"--per-page 4", 4, 2.4},
+                                       {"--samurai", 1, 5.0, true}};
+  for (const Paper& paper : papers) {
+    for (const Layout& layout : layouts) {
+      SCOPED_TRACE(paper.name + " " + layout.args);
+      const std::string pdf = Path("book.pdf");
+      Result r = Book("--design book --paper " + paper.name + " --pages 3 --seed 5 " +
+                      layout.args + " --force -o " + pdf);
+      ASSERT_EQ(r.status, 0) << r.out;
+      EXPECT_EQ(Shell("qpdf --check " + pdf).status, 0);
+      // Print-grade lines and type.
+      std::vector<double> widths = OperatorValues(pdf, "w");
+      ASSERT_FALSE(widths.empty());
+      EXPECT_GE(*std::min_element(widths.begin(), widths.end()), 0.75);
+      EXPECT_GE(*std::max_element(widths.begin(), widths.end()), 2.0);
+      std::vector<double> sizes = FontSizes(pdf);
+      ASSERT_FALSE(sizes.empty());
+      EXPECT_GE(*std::min_element(sizes.begin(), sizes.end()), 7);
+      EXPECT_NE(FileBytes(pdf).find("/FontFile2"), std::string::npos) << "the font is embedded";
+
+      std::vector<PageWords> pages = Words(pdf);
+      const int puzzles = 3 * layout.per_page;
+      const int per_answer_page = layout.samurai ? 2 : 6;
+      ASSERT_EQ(static_cast<int>(pages.size()),
+                3 + (puzzles + per_answer_page - 1) / per_answer_page);
+      std::map<int, std::string> givens, answers;
+      for (size_t p = 0; p < pages.size(); ++p) {
+        const int number = static_cast<int>(p) + 1;
+        const bool right_hand = number % 2 == 1;
+        // Every word inside the live area, the wider margin on the binding side.
+        const double inside = 0.375 * kPt, outside = 0.375 * kPt, tolerance = 1.5;
+        const double left = (right_hand ? inside : outside) - tolerance;
+        const double right = paper.width * kPt - (right_hand ? outside : inside) + tolerance;
+        double lowest = 0;
+        const Word* folio = nullptr;
+        for (const Word& w : pages[p]) {
+          EXPECT_GE(w.x0, left) << "page " << number << " " << w.text;
+          EXPECT_LE(w.x1, right) << "page " << number << " " << w.text;
+          EXPECT_GE(w.y0, 0.375 * kPt - tolerance) << "page " << number << " " << w.text;
+          EXPECT_LE(w.y1, (paper.height - 0.375) * kPt + tolerance) << w.text;
+          if (w.y1 > lowest) lowest = w.y1, folio = &w;
+        }
+        // The page number at the outside corner: the lowest word, right on odd pages.
+        ASSERT_NE(folio, nullptr);
+        EXPECT_EQ(folio->text, std::to_string(number));
+        if (right_hand) {
+          EXPECT_NEAR(folio->x1, right - tolerance, 3) << "page " << number;
+        } else {
+          EXPECT_NEAR(folio->x0, left + tolerance, 3) << "page " << number;
+        }
+        for (const Block& b : BlocksOf(pages[p])) {
+          if (number <= 3) {
+            // A puzzle: its link leads to an answer page with the same heading.
+            EXPECT_GT(b.answer_page, 3) << "puzzle " << b.number;
+            ASSERT_LE(b.answer_page, static_cast<int>(pages.size()));
+            bool found = false;
+            for (const Block& a : BlocksOf(pages[static_cast<size_t>(b.answer_page - 1)])) {
+              found = found || a.number == b.number;
+            }
+            EXPECT_TRUE(found) << "puzzle " << b.number << " -> page " << b.answer_page;
+            if (paper.name == "6x9") {
+              EXPECT_GE((b.right - b.heading->x0) / kPt, layout.smallest_grid_on_6x9 - 0.05);
+            }
+            if (!layout.samurai && layout.args.find("candidates") == std::string::npos) {
+              givens[b.number] = PuzzleGrid(b);
+            }
+          } else if (!layout.samurai) {
+            answers[b.number] = FullGrid(b.digits);
+          }
+        }
+      }
+      // Every Standard answer solves its puzzle (read back from the pages).
+      for (const auto& [k, puzzle] : givens) {
+        const std::string& answer = answers[k];
+        ASSERT_EQ(puzzle.size(), 81u) << k;
+        EXPECT_TRUE(testing::IsValidSolution(answer)) << "answer " << k << " " << answer;
+        int given = 0;
+        for (size_t i = 0; i < 81; ++i) {
+          if (puzzle[i] == '0') continue;
+          ++given;
+          EXPECT_EQ(puzzle[i], answer[i]) << "puzzle " << k << " cell " << i;
+        }
+        EXPECT_GE(given, 17);
+      }
+    }
+  }
+}
+
+TEST_F(BookDesign, BothDesignsGiveTheSamePuzzlesAndRefuseWhatTheyCannotPrint) {
+  ASSERT_EQ(Book("--seed 9 --pages 2 --per-page 4 -o " + Path("classic.pdf")).status, 0);
+  ASSERT_EQ(Book("--design book --paper 6x9 --seed 9 --pages 2 --per-page 4 -o " +
+                 Path("book.pdf"))
+                .status,
+            0);
+  auto answers_of = [](const std::vector<PageWords>& pages, size_t from) {
+    std::map<int, std::string> answers;
+    for (size_t p = from; p < pages.size(); ++p) {
+      for (const Block& b : BlocksOf(pages[p])) answers[b.number] = FullGrid(b.digits);
+    }
+    return answers;
+  };
+  std::map<int, std::string> classic = answers_of(Words(Path("classic.pdf")), 2);
+  std::map<int, std::string> book = answers_of(Words(Path("book.pdf")), 2);
+  ASSERT_EQ(classic.size(), 8u);
+  EXPECT_EQ(classic, book);
+
+  struct Case {
+    std::string args, says;
+  };
+  for (const Case& c :
+       {Case{"--design foo", "unknown design \"foo\"; use classic or book"},
+        Case{"--design book --answers-per-page 5", "answers a page are 4, 6, 9 or 12"},
+        Case{"--design book --samurai --answers-per-page 6", "are 1, 2 or 4 in a Samurai book"},
+        Case{"--design book --paper 4x6 --answers-per-page 12",
+             "12 answers a page would print their digits under 7 pt on this paper; at most"},
+        Case{"--answers-per-page 6", "--answers-per-page needs the book design"},
+        Case{"--design book --title ''", "a book needs a title"}}) {
+    Result r = Book(c.args + " -o " + Path("refused.pdf"));
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  }
+  EXPECT_FALSE(fs::exists(Path("refused.pdf")));
+}
+
+}  // namespace
+}  // namespace quorvel
