@@ -1,0 +1,23 @@
+// The manifest: a book as data (the program, its options and seed, its page count, and every
+// puzzle with its section, kind, level, pages, puzzle and solution strings and canonical form),
+// and the excluded puzzles that earlier volumes' manifests give.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pages/book.h"
+#include "pages/request.h"
+
+namespace quorvel::pages {
+
+// The manifest of the book `maker` has just built for `request`, as JSON text.
+std::string ManifestText(const BookRequest& request, const BookMaker& maker);
+
+// The canonical forms of every puzzle (and every Samurai grid) in the manifests `files`, or
+// nothing, with one line naming the file that is not a manifest of this program and why.
+std::shared_ptr<const ExcludedPuzzles> ReadExcluded(const std::vector<std::string>& files,
+                                                    std::string& problem);
+
+}  // namespace quorvel::pages
