@@ -385,7 +385,8 @@ const std::vector<uint8_t>& TForm1::PreviewRecording() const {
 std::string TForm1::OptionsProblem() const {
   if (!startup_error_.isEmpty()) return startup_error_.toStdString();
   const pages::BookOptions o = Options();
-  std::string problem = pages::OptionsProblem(o, banks::BuiltInBanks());
+  std::string problem = pages::TextLengthProblem(Request());
+  if (problem.empty()) problem = pages::OptionsProblem(o, banks::BuiltInBanks());
   if (problem.empty() && cbk_cover->isChecked()) {
     if (!o.layout.print_ready) return "a cover is a print file: choose Print-ready";
     try {
@@ -684,7 +685,7 @@ bool TForm1::OpenPlan(const QString& file) {
   pages::BookRequest request;
   std::string problem = pages::ReadPlanFile(file.toStdString(), request);
   if (problem.empty() && !request.exclude.empty()) {
-    request.book.excluded = pages::ReadExcluded(request.exclude, problem);
+    request.book.excluded = pages::ReadExcluded(request.exclude, banks::BuiltInBanks(), problem);
   }
   if (!problem.empty()) {
     dialogs_->ShowError(this, QString::fromStdString(problem));
@@ -760,6 +761,11 @@ void TForm1::StartRun(bool samurai) {
   report::SetInterruptMessage(
       "quorvel: interrupted; " +
       (existed ? file.toStdString() + " is as it was" : std::string("no book was written")) + "\n");
+  maker_->committed_message = "quorvel: interrupted; " + file.toStdString() +
+                              (cover_file.isEmpty() ? " was written"
+                                                    : " and " + cover_file.toStdString() +
+                                                          " were written") +
+                              "\n";
   struct QuietAfterRun {
     ~QuietAfterRun() { report::SetInterruptMessage(""); }
   } quiet_after_run;

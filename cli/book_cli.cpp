@@ -113,6 +113,16 @@ std::string DesignName(pages::Design design) {
   }
 }
 
+// "a", "a and b", "a, b and c".
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string joined;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) joined += i + 1 == names.size() ? " and " : ", ";
+    joined += names[i];
+  }
+  return joined;
+}
+
 // The one line of a name that is no place for an output file, or that names a file already
 // there without --force.
 std::string OutputProblem(std::string& name, bool force, bool pdf) {
@@ -152,6 +162,28 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
         return value.empty() ? std::string("an empty value") : std::string();
       },
       "", "NONEMPTY");
+  // Numbers are written in decimal: "0x10" or "1e2" is not read as a count.
+  const CLI::Validator decimal(
+      [](std::string& value) {
+        const bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+        return digits ? std::string() : "a whole number in decimal, not \"" + value + "\"";
+      },
+      "", "DECIMAL");
+  const CLI::Validator decimal_point(
+      [](std::string& value) {
+        const size_t point = value.find('.');
+        const std::string whole = value.substr(0, point);
+        const std::string part = point == std::string::npos ? "" : value.substr(point + 1);
+        const bool ok = !(whole.empty() && part.empty()) &&
+                        whole.find_first_not_of("0123456789") == std::string::npos &&
+                        part.find_first_not_of("0123456789") == std::string::npos;
+        return ok ? std::string() : "a number such as 0.25, not \"" + value + "\"";
+      },
+      "", "NUMBER");
+  // The longest text an option takes, in its help.
+  auto limit = [](const char* option) {
+    return " (at most " + std::to_string(pages::TextLimitOf(option)) + " characters)";
+  };
   CLI::App app{"Makes a printable Sudoku book as a PDF file: puzzle pages, then answer pages.",
                "quorvel-book"};
   app.footer(
@@ -161,19 +193,21 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
   app.set_version_flag("--version", std::string("quorvel-book (") + kProgramName + ") " + kVersion,
                        "Print the program's name and version and exit");
   bool samurai = book.Samurai();
-  app.add_flag("--samurai", samurai, "Samurai Sudoku: five overlapping grids a page");
+  app.add_flag("--samurai,!--no-samurai", samurai, "Samurai Sudoku: five overlapping grids a page");
   app.add_option("--level", level, std::string("Sudoku level: ") + pages::kLevelNames)
       ->check(non_empty)
       ->default_str("very-easy");
   app.add_option("--pages", book.layout.pages, "Number of puzzle pages")
       ->check(non_empty)
+      ->check(decimal)
       ->check(CLI::Range(1, 200))
       ->default_str("20");
   app.add_option("--per-page", per_page, "Puzzles per page (Standard Sudoku)")
       ->check(non_empty)
+      ->check(decimal)
       ->check(CLI::IsMember({1, 2, 4}))
       ->default_str("1");
-  app.add_flag("--candidates", book.layout.candidates,
+  app.add_flag("--candidates,!--no-candidates", book.layout.candidates,
                "Print the candidates of every empty cell (1 puzzle per page only)");
   auto* section_option =
       app.add_option(
@@ -192,36 +226,40 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
                      "Letter book keep the design, scaled inside margins with a gutter")
       ->check(non_empty)
       ->default_str("letter");
-  app.add_flag("--print-ready", book.layout.print_ready,
+  app.add_flag("--print-ready,!--no-print-ready", book.layout.print_ready,
                "For print-on-demand services: the font embedded, grey colours, PDF/X-1a");
-  app.add_flag("--unique", book.puzzles.unique,
+  app.add_flag("--unique,!--no-unique", book.puzzles.unique,
                "Every puzzle of the book different: no bank line is used twice");
   app.add_option("--title", book.layout.title,
                  "The title on every page and in the PDF (default: the level, \"Hard Sudoku by "
-                 "...\"); shrunk to fit, down to 7 pt")
+                 "...\"); shrunk to fit, down to 7 pt" + limit("--title"))
       ->check(CLI::Validator(
           [](std::string& value) {
             return value.empty() ? std::string("a book needs a title") : std::string();
           },
           "", "TITLE"));
   app.add_option("--footer", book.layout.footer,
-                 "The footer on every page (default: the maker's address); shrunk to fit")
+                 "The footer on every page (default: the maker's address); shrunk to fit" +
+                     limit("--footer"))
       ->check(non_empty);
-  app.add_option("--author", book.layout.author, "The author the PDF and the title page name")
+  app.add_option("--author", book.layout.author,
+                 "The author the PDF and the title page name" + limit("--author"))
       ->check(non_empty);
-  app.add_option("--subtitle", book.publication.subtitle, "The subtitle on the title page")
+  app.add_option("--subtitle", book.publication.subtitle,
+                 "The subtitle on the title page" + limit("--subtitle"))
       ->check(non_empty);
   app.add_option("--publisher", book.publication.publisher,
-                 "The publisher on the title and copyright pages")
+                 "The publisher on the title and copyright pages" + limit("--publisher"))
       ->check(non_empty);
   app.add_option("--copyright", book.publication.copyright,
-                 "The copyright holder (default: the author)")
+                 "The copyright holder (default: the author)" + limit("--copyright"))
       ->check(non_empty);
   app.add_option("--isbn", book.publication.isbn,
                  "The ISBN on the copyright page: 10 or 13 digits, hyphens allowed")
       ->check(non_empty);
   app.add_option("--edition", book.publication.edition,
-                 "The edition on the copyright page, such as \"First edition\"")
+                 "The edition on the copyright page, such as \"First edition\"" +
+                     limit("--edition"))
       ->check(non_empty);
   std::string front_matter;
   auto* front_option =
@@ -230,7 +268,7 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
                      "comma-separated, or all")
           ->check(non_empty);
   bool section_pages = book.front.section_pages;
-  app.add_flag("--section-pages", section_pages,
+  app.add_flag("--section-pages,!--no-section-pages", section_pages,
                "An opener page naming each section before its puzzles (book design)");
   std::string design = DesignName(book.layout.design);
   app.add_option("--design", design,
@@ -243,13 +281,17 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
       app.add_option("--answers-per-page", answers_per_page,
                      "Answers a page in the book design: 4, 6, 9 or 12 (default 6); Samurai 1, 2 "
                      "or 4 (default 2)")
-          ->check(non_empty);
-  app.add_flag("--bold-givens", book.layout.bold_givens, "Given digits in bold (book design)");
-  app.add_flag("--large-print", book.layout.large_print,
+          ->check(non_empty)
+          ->check(decimal)
+          ->check(CLI::Range(1, 12));
+  app.add_flag("--bold-givens,!--no-bold-givens", book.layout.bold_givens, "Given digits in bold (book design)");
+  app.add_flag("--large-print,!--no-large-print", book.layout.large_print,
                "Large print (book design): one puzzle a page, bold givens of 16 pt or more, a "
                "larger running head and page numbers, four answers a page");
   auto* seed_option =
-      app.add_option("--seed", seed, "Make the book reproducible from this seed")->check(non_empty);
+      app.add_option("--seed", seed, "Make the book reproducible from this seed")
+          ->check(non_empty)
+          ->check(decimal);
   app.add_flag("--force", options.force, "Overwrite existing output files");
   auto* output_option =
       app.add_option("-o,--output", request.output,
@@ -279,12 +321,14 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
   double spine_width = cover.spine_width.value_or(0);
   auto* spine_option = app.add_option("--spine-width", spine_width,
                                       "The spine's width in inches, 0 to 2, for other services")
-                           ->check(non_empty);
-  app.add_option("--blurb", cover.blurb, "The text on the back cover")->check(non_empty);
+                           ->check(non_empty)
+                           ->check(decimal_point);
+  app.add_option("--blurb", cover.blurb, "The text on the back cover" + limit("--blurb"))
+      ->check(non_empty);
   app.add_option("--cover-theme", cover.theme,
                  "The cover's colours: " + pages::CoverThemeNames() + " (default midnight)")
       ->check(non_empty);
-  app.add_flag("--cover-guides", cover.guides,
+  app.add_flag("--cover-guides,!--no-cover-guides", cover.guides,
                "Draw the trim, the spine folds, the safe areas and the barcode area on the "
                "cover, to check it by eye (not for printing)");
   app.add_option("--plan", options.plan_file,
@@ -320,6 +364,9 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
   }
   if (request.output.empty() && output_option->count() == 0) {
     return fail("--output is required unless the plan file names it (see --help)");
+  }
+  if (std::string problem = pages::TextLengthProblem(request); !problem.empty()) {
+    return fail(problem);
   }
   std::optional<int> item = pages::ParseLevel(level);
   if (!item) return fail("unknown level \"" + level + "\"; use " + pages::kLevelNames);
@@ -386,14 +433,14 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
     return fail("a cover is a print file: --cover needs --print-ready");
   }
   if (cover.file.empty()) {
-    for (const char* name :
-         {"--paper-stock", "--spine-width", "--blurb", "--cover-theme", "--cover-guides"}) {
+    for (const char* name : {"--paper-stock", "--spine-width", "--blurb", "--cover-theme"}) {
       if (app.count(name) > 0) return fail(std::string(name) + " needs --cover");
     }
+    if (cover.guides) return fail("--cover-guides needs --cover");
   }
   if (!request.exclude.empty()) {
     std::string problem;
-    book.excluded = pages::ReadExcluded(request.exclude, problem);
+    book.excluded = pages::ReadExcluded(request.exclude, banks::BuiltInBanks(), problem);
     if (!book.excluded) return fail(problem);
   }
   if (std::string problem = pages::OptionsProblem(book, banks::BuiltInBanks()); !problem.empty()) {
@@ -410,9 +457,7 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
     if (std::string problem = OutputProblem(cover.file, options.force, true); !problem.empty()) {
       return fail("the cover: " + problem);
     }
-    std::error_code ec;
-    if (cover.file == request.output ||
-        std::filesystem::equivalent(cover.file, request.output, ec)) {
+    if (pages::SameFile(cover.file, request.output)) {
       return fail("the cover cannot have the book's name, " + request.output);
     }
     if (std::string problem = pages::CoverProblem(book, cover, pages::BookPageCount(book));
@@ -427,18 +472,22 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
       return fail(problem);
     }
     for (const std::string& other : names) {
-      std::error_code ec;
-      if (*name == other || std::filesystem::equivalent(*name, other, ec)) {
-        return fail(*name + " is named for two of the run's files");
-      }
-    }
-    for (const std::string& excluded : request.exclude) {
-      std::error_code ec;
-      if (*name == excluded || std::filesystem::equivalent(*name, excluded, ec)) {
-        return fail(*name + " is an excluded manifest; the run would overwrite it");
+      if (pages::SameFile(*name, other)) {
+        return fail(*name + " and " + other + " lead to the same file; name each output apart");
       }
     }
     names.push_back(*name);
+  }
+  // No output may overwrite what the run reads.
+  for (const std::string& name : names) {
+    for (const std::string& excluded : request.exclude) {
+      if (pages::SameFile(name, excluded)) {
+        return fail(name + " is an excluded manifest; the run would overwrite it");
+      }
+    }
+    if (plan_file && pages::SameFile(name, *plan_file)) {
+      return fail(name + " is the plan file the run reads; the run would overwrite it");
+    }
   }
   std::string problem;
   report::SourceDateEpoch(&problem);
@@ -474,16 +523,29 @@ int Main(int argc, const char* const* argv, std::ostream& err) {
   }
   // A saved plan makes the same book again: it needs the seed, chosen here when none is given.
   if (!options->save_plan.empty() && !request.seed) request.seed = std::random_device{}();
-  // Ctrl-C and the other signals that end a run remove its temporary files and say so.
+  // Ctrl-C and the other signals that end a run remove its temporary files and say what is on
+  // the disk: before the commit every file as it was, after it every file written.
   const bool on_terminal = isatty(STDERR_FILENO);
-  report::SetInterruptMessage(std::string(on_terminal ? "\n" : "") + "quorvel-book: interrupted; " +
-                              (pages::NameTaken(request.output)
-                                   ? request.output + " is as it was"
-                                   : std::string("no book was written")) +
-                              "\n");
+  std::vector<std::string> outputs = {request.output};
+  for (const std::string* name : {&request.cover.file, &request.manifest, &options->save_plan}) {
+    if (!name->empty()) outputs.push_back(*name);
+  }
+  std::vector<std::string> existing;
+  for (const std::string& name : outputs) {
+    if (pages::NameTaken(name)) existing.push_back(name);
+  }
+  const std::string lead = std::string(on_terminal ? "\n" : "") + "quorvel-book: interrupted; ";
+  report::SetInterruptMessage(
+      lead +
+      (existing.empty() ? std::string("no book was written")
+                        : JoinNames(existing) + (existing.size() == 1 ? " is as it was"
+                                                                      : " are as they were")) +
+      "\n");
   report::InstallInterruptCleanup();
   try {
     pages::BookMaker maker(banks::BuiltInBanks(), page_stream_file);
+    maker.committed_message = lead + JoinNames(outputs) +
+                              (outputs.size() == 1 ? " was written" : " were written") + "\n";
     if (request.seed) maker.Random().SetSeedCounter(puzzle::MakeSequenceCounter(*request.seed));
     // Without --force a file that appears under the name meanwhile is never replaced.
     maker.Renderer().ReplaceExisting = options->force;

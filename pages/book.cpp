@@ -18,6 +18,7 @@
 #include "pages/templates/templates.h"
 #include "pages/words.h"
 #include "puzzle/variant.h"
+#include "report/commit.h"
 #include "report/streams.h"
 
 namespace quorvel::pages {
@@ -462,10 +463,10 @@ void BookMaker::ClosingSteps(const std::string& pdf_file, int second_position) {
   StageEnded("read back");
   progress_->SetPosition(second_position);
   progress_->Repaint();
-  // The companions are made once the PDF is written (they may tell what it holds) and before
-  // it takes its name; they take theirs after it.
-  std::vector<std::unique_ptr<report::AtomicFileStream>> written;
-  render_pdf_.BeforeCommit = [&] {
+  // The companions are made once the PDF is written (they may tell what it holds); then the
+  // book and its companions take their names together.
+  render_pdf_.CommitWith = [&](report::AtomicFileStream& pdf) {
+    std::vector<std::unique_ptr<report::AtomicFileStream>> written;
     for (size_t i = 0; i < companions.size(); ++i) {
       written.push_back(std::make_unique<report::AtomicFileStream>(companions[i].path,
                                                                    render_pdf_.ReplaceExisting));
@@ -473,14 +474,16 @@ void BookMaker::ClosingSteps(const std::string& pdf_file, int second_position) {
       if (companions[i].finish) text = companions[i].finish(std::move(text), *this);
       written.back()->Write(text.data(), text.size());
     }
+    std::vector<report::AtomicFileStream*> files = {&pdf};
+    for (auto& file : written) files.push_back(file.get());
+    report::CommitTogether(files, committed_message);
   };
   struct Forget {
     report::TRenderPDF& pdf;
-    ~Forget() { pdf.BeforeCommit = nullptr; }
+    ~Forget() { pdf.CommitWith = nullptr; }
   } forget{render_pdf_};
   render_pdf_.SourceName = recording.FinalName();
   render_pdf_.RenderStream(recorded.data(), recorded.size(), pdf_file);
-  for (auto& file : written) file->Commit();
   StageEnded("pdf");
   progress_->SetPosition(100);
   progress_->SetCaption("Done");

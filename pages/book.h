@@ -95,6 +95,9 @@ class BookMaker {
     std::function<std::string(std::string text, const BookMaker&)> finish;
   };
   std::vector<CompanionFile> companions;
+  // The interrupt message from the moment the book and its companions are in place (the
+  // front end's word that they were written); empty leaves the message as it is.
+  std::string committed_message;
   // Called with the finished document just before it is executed; lets tests inspect it.
   std::function<void(report::TReportProject&)> before_execute;
   // Called as each stage of a run ends: "picks", "document", "execute", "close", "read back"

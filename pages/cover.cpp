@@ -10,6 +10,7 @@
 #include "puzzle/canonical.h"
 #include "puzzle/variant.h"
 #include "report/embedded_font.h"
+#include "report/numbers.h"
 
 namespace quorvel::pages {
 namespace {
@@ -68,6 +69,24 @@ std::optional<Lines> Fit(const std::string& text, int font, double width, double
   return std::nullopt;
 }
 
+// Why `text` cannot be set in `width` x `height` even at its smallest size, with figures that
+// agree: its widest line against the width when a line runs over, else its height.
+std::string NoRoom(const std::string& what, const std::string& text, int font, double points,
+                   double leading, double width, double height, const char* side) {
+  const Lines at{Wrap(text, font, points, width), points, leading};
+  double widest = 0;
+  for (const std::string& line : at.lines) widest = std::max(widest, Width(line, font, points));
+  const std::string lead = what + " (" + std::to_string(text.size()) +
+                           " characters) does not fit the " + side + " cover at " +
+                           report::GeneralNumber(points) + " pt: ";
+  if (widest > width + 1e-9) {
+    return lead + report::FormatNumbers("a line of it is %.2f in wide and the room is %.2f in",
+                                        {widest, width});
+  }
+  return lead + report::FormatNumbers("it takes %.2f in and the room is %.2f in",
+                                      {at.Height(), std::max(height, 0.0)});
+}
+
 std::string LevelRange(const BookOptions& book) {
   int low = 5, high = 0;
   for (const Section& s : book.Parts())
@@ -121,6 +140,15 @@ CoverLayout LayOut(const BookOptions& book, const CoverOptions& cover, int pages
   }
   l.title = *title;
   if (subtitle) l.subtitle = *subtitle;
+  if (!words.subtitle.empty() && !Fit(words.subtitle, kRegular, front.width, room / 3, 18, 9, 2)) {
+    l.problem = NoRoom("the subtitle", words.subtitle, kRegular, 9, 1.2, front.width, room / 3,
+                       "front");
+    return l;
+  }
+  if (!words.author.empty() && !Fit(words.author, kRegular, front.width, 0.4, 16, 8, 1)) {
+    l.problem = NoRoom("the author", words.author, kRegular, 8, 1.2, front.width, 0.4, "front");
+    return l;
+  }
   l.title_top = front.top + (room - l.title.Height() - subtitle_height) / 2;
   // The artwork below the band, the levels and the count under it, the author at the foot.
   const double lines_below = 2 * 0.32;
@@ -137,13 +165,7 @@ CoverLayout LayOut(const BookOptions& book, const CoverOptions& cover, int pages
   if (!blurb.empty()) {
     std::optional<Lines> fitted = Fit(blurb, kRegular, back.width, blurb_room, 11, 9, 100, 1.35);
     if (!fitted) {
-      const Lines at9{Wrap(blurb, kRegular, 9, back.width), 9, 1.35};
-      char buf[200];
-      std::snprintf(buf, sizeof buf,
-                    "the blurb (%zu characters) does not fit the back cover: it takes %.2f in at "
-                    "9 pt and the room is %.2f in",
-                    blurb.size(), at9.Height(), std::max(blurb_room, 0.0));
-      l.problem = buf;
+      l.problem = NoRoom("the blurb", blurb, kRegular, 9, 1.35, back.width, blurb_room, "back");
       return l;
     }
     l.blurb = *fitted;
@@ -438,9 +460,7 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
     pdf.Text("TRIM", kBold, 7, g.Trim().left + 0.03, g.Trim().top + 0.1, label);
     pdf.Text("SAFE AREA", kBold, 7, back.left + 0.03, back.Bottom() - 0.04, label);
     pdf.Text("SAFE AREA", kBold, 7, front.left + 0.03, front.Bottom() - 0.04, label);
-    char spine[64];
-    std::snprintf(spine, sizeof spine, "SPINE %.3f in", g.spine);
-    pdf.Text(spine, kBold, 7, g.Spine().Right() + 0.04, g.Trim().top + 0.2, label, 1);
+    pdf.Text("SPINE " + report::FixedNumber(g.spine, 3) + " in", kBold, 7, g.Spine().Right() + 0.04, g.Trim().top + 0.2, label, 1);
   }
   if (drawing) *drawing = pdf.Ops();
   return pdf.File(title, words.author);

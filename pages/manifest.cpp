@@ -1,13 +1,19 @@
 #include "pages/manifest.h"
 
 #include <toml++/toml.h>
+#include <unistd.h>
 
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <istream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <streambuf>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "pages/output_name.h"
 #include "pages/plan_file.h"
 #include "puzzle/canonical.h"
 #include "puzzle/variant.h"
@@ -18,12 +24,24 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kManifestFormat = 1;
+// Format 2 writes every kind's puzzle and solution row by row as printed (format 1 wrote
+// Standard ones column by column); both are read.
+constexpr int kManifestFormat = 2;
 
 // A puzzle's bank among its kind's, from 1: the classic bank level 1..5 for Standard and
 // Samurai puzzles, 1..5 for the 9 x 9 variants, 1..4 for 6 x 6 and 1..2 for 4 x 4.
 int PuzzleBank(puzzle::PuzzleKind kind, int level) {
   return puzzle::IsVariant(kind) ? puzzle::BankOf(kind, level) + 1 : puzzle::GetBankLevel(level);
+}
+
+// A 9 x 9 string written column by column, row by row.
+std::string RowByRow(const std::string& by_columns) {
+  std::string rows(by_columns.size(), '0');
+  if (by_columns.size() != 81) return by_columns;
+  for (size_t column = 0; column < 9; ++column) {
+    for (size_t row = 0; row < 9; ++row) rows[row * 9 + column] = by_columns[column * 9 + row];
+  }
+  return rows;
 }
 
 }  // namespace
@@ -120,8 +138,10 @@ std::string ManifestText(const BookRequest& request, const BookMaker& maker,
         entry["size"] = puzzle::GridSize(p.kind);
         if (!p.layout.empty()) entry["layout"] = p.layout;
       }
-      entry["puzzle"] = p.puzzle;
-      entry["solution"] = p.solution;
+      // Row by row as printed: the classic strings run down the page column by column.
+      const bool by_columns = !puzzle::IsVariant(p.kind);
+      entry["puzzle"] = by_columns ? RowByRow(p.puzzle) : p.puzzle;
+      entry["solution"] = by_columns ? RowByRow(p.solution) : p.solution;
       entry["canonical"] = form(0);
     }
     puzzles.push_back(std::move(entry));
@@ -146,13 +166,58 @@ struct ManifestForms {
   std::string problem;
 };
 
-// Reads a manifest's program, format and puzzles' banks and forms as the parser meets them,
-// without building the document.
+// Which bank of this program holds each canonical form (variant forms keyed as the excluded set
+// keys them, "x:..."): what a manifest says of a puzzle is checked against it.
+using BankOfForm = std::unordered_map<std::string, int>;
+
+BankOfForm FormsOfBanks(const puzzle::BankSet& banks) {
+  BankOfForm bank_of;
+  for (int index = 0; index < puzzle::BankSet::kAllBanks; ++index) {
+    const size_t lines = banks.Bank(index).size();
+    const std::string prefix =
+        index < puzzle::BankSet::kClassicBanks
+            ? std::string()
+            : puzzle::KindKey(puzzle::VariantBankAt(index - puzzle::BankSet::kClassicBanks).kind) +
+                  ":";
+    for (size_t line = 0; line < lines; ++line) {
+      bank_of.emplace(prefix + banks.Form(index, static_cast<uint32_t>(line)), index);
+    }
+  }
+  return bank_of;
+}
+
+// One puzzle entry as the parser meets it.
+struct EntryText {
+  std::string kind, puzzle, solution, layout, canonical;
+  int64_t bank = 0;
+  struct Grid {
+    std::string puzzle, solution, canonical;
+  };
+  std::vector<Grid> grids;
+};
+
+// Whether `puzzle` and `solution` are `cells` cells each, the puzzle's givens the solution's
+// digits.
+bool Consistent(const std::string& puzzle, const std::string& solution, size_t cells) {
+  if (puzzle.size() != cells || solution.size() != cells) return false;
+  for (size_t i = 0; i < cells; ++i) {
+    if (puzzle[i] != '0' && puzzle[i] != solution[i]) return false;
+  }
+  return true;
+}
+
+// Reads a manifest's program, format and puzzles as the parser meets them, without building the
+// document: each puzzle's canonical form is worked out again from its puzzle and must be the
+// one the manifest states, in the bank it states.
 class FormsReader : public nlohmann::json_sax<json> {
  public:
+  explicit FormsReader(const BankOfForm& bank_of) : bank_of_(bank_of) {}
+
   std::string program;
   int64_t format = 0;
-  bool puzzles = false, bad_puzzle = false;
+  bool puzzles = false;
+  std::string bad_puzzle;  // what is wrong with the first bad entry
+  size_t error_offset = 0;
   std::vector<std::pair<int, std::string>> forms;
 
   bool null() override { return true; }
@@ -164,46 +229,37 @@ class FormsReader : public nlohmann::json_sax<json> {
   bool number_float(number_float_t, const string_t&) override { return true; }
   bool string(string_t& v) override {
     if (depth_ == 1 && key_ == "program") program = v;
-    if (depth_ == 3 && in_puzzles_ && key_ == "kind") kind_ = v;
-    if (key_ == "canonical" && (depth_ == 3 || (depth_ == 5 && in_grids_))) {
-      pending_.push_back(std::move(v));
+    if (depth_ == 3 && in_puzzles_) {
+      std::string* field = key_ == "kind"        ? &entry_.kind
+                           : key_ == "puzzle"    ? &entry_.puzzle
+                           : key_ == "solution"  ? &entry_.solution
+                           : key_ == "layout"    ? &entry_.layout
+                           : key_ == "canonical" ? &entry_.canonical
+                                                 : nullptr;
+      if (field) *field = std::move(v);
+    }
+    if (depth_ == 5 && in_grids_ && !entry_.grids.empty()) {
+      EntryText::Grid& grid = entry_.grids.back();
+      std::string* field = key_ == "puzzle"      ? &grid.puzzle
+                           : key_ == "solution"  ? &grid.solution
+                           : key_ == "canonical" ? &grid.canonical
+                                                 : nullptr;
+      if (field) *field = std::move(v);
     }
     return true;
   }
   bool binary(binary_t&) override { return true; }
   bool start_object(std::size_t) override {
     ++depth_;
-    if (depth_ == 3 && in_puzzles_) bank_ = 0, kind_.clear(), pending_.clear();
+    if (depth_ == 3 && in_puzzles_) entry_ = EntryText{}, ++entries_;
+    if (depth_ == 5 && in_grids_) entry_.grids.emplace_back();
     return true;
   }
   bool end_object() override {
-    if (depth_ == 3 && in_puzzles_) {
-      // A puzzle without a kind is a Standard or Samurai one, as manifests before variants
-      // had them.
-      const std::optional<puzzle::PuzzleKind> kind =
-          kind_.empty() ? puzzle::PuzzleKind::kStandard : puzzle::KindFromKey(kind_);
-      if (!kind || pending_.empty()) {
-        bad_puzzle = true;
-      } else if (puzzle::IsVariant(*kind)) {
-        const int n = puzzle::GridSize(*kind), cells = n * n;
-        const size_t length =
-            static_cast<size_t>(*kind == puzzle::PuzzleKind::kJigsaw ? 2 * cells + 1 : cells);
-        if (bank_ < 1 || bank_ > puzzle::BankCount(*kind) || pending_.size() != 1 ||
-            pending_[0].size() != length) {
-          bad_puzzle = true;
-        } else {
-          forms.emplace_back(puzzle::BankSet::kClassicBanks +
-                                 puzzle::VariantBankIndex(*kind, static_cast<int>(bank_) - 1),
-                             kind_ + ":" + pending_[0]);
-        }
-      } else {
-        if (bank_ < 1 || bank_ > 5) bad_puzzle = true;
-        for (std::string& form : pending_) {
-          if (form.size() != 81) bad_puzzle = true;
-          forms.emplace_back(static_cast<int>(bank_) - 1, std::move(form));
-        }
+    if (depth_ == 3 && in_puzzles_ && bad_puzzle.empty()) {
+      if (std::string problem = Take(); !problem.empty()) {
+        bad_puzzle = "puzzle " + std::to_string(entries_) + " " + problem;
       }
-      pending_.clear();
     }
     --depth_;
     return true;
@@ -221,56 +277,151 @@ class FormsReader : public nlohmann::json_sax<json> {
     return true;
   }
   bool key(string_t& k) override {
-    key_ = k;
+    key_ = std::move(k);
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception&) override {
+    error_offset = position;
     return false;
   }
 
  private:
   bool Number(int64_t v) {
     if (depth_ == 1 && key_ == "manifest") format = v;
-    if (depth_ == 3 && in_puzzles_ && key_ == "bank") bank_ = v;
+    if (depth_ == 3 && in_puzzles_ && key_ == "bank") entry_.bank = v;
     return true;
   }
+
+  // The entry's forms added, or what is wrong with it.
+  std::string Take() {
+    // A puzzle without a kind is a Standard or Samurai one, as manifests before variants had
+    // them.
+    const EntryText& e = entry_;
+    const std::optional<puzzle::PuzzleKind> kind =
+        !e.kind.empty()     ? puzzle::KindFromKey(e.kind)
+        : !e.grids.empty() ? puzzle::PuzzleKind::kSamurai
+                            : puzzle::PuzzleKind::kStandard;
+    if (!kind) return "has a kind this program does not make, \"" + e.kind + "\"";
+    const bool variant = puzzle::IsVariant(*kind);
+    const int banks = variant ? puzzle::BankCount(*kind) : 5;
+    if (e.bank < 1 || e.bank > banks) return "has no bank of its kind";
+    const int bank = variant ? puzzle::BankSet::kClassicBanks +
+                                   puzzle::VariantBankIndex(*kind, static_cast<int>(e.bank) - 1)
+                             : static_cast<int>(e.bank) - 1;
+    const std::string prefix = variant ? puzzle::KindKey(*kind) + ":" : std::string();
+    // Every form is worked out again: a manifest cannot name other puzzles than it holds.
+    std::vector<std::string> worked_out;
+    std::vector<const std::string*> stated;
+    try {
+      if (*kind == puzzle::PuzzleKind::kSamurai) {
+        if (e.grids.size() != 5) return "is a Samurai puzzle without its five grids";
+        for (const EntryText::Grid& g : e.grids) {
+          if (!Consistent(g.puzzle, g.solution, 81)) return "has a grid that is not a Sudoku grid";
+          worked_out.push_back(puzzle::CanonicalForm(g.puzzle, g.solution));
+          stated.push_back(&g.canonical);
+        }
+      } else if (variant) {
+        const size_t n = static_cast<size_t>(puzzle::GridSize(*kind));
+        if (!Consistent(e.puzzle, e.solution, n * n)) return "is not a grid of its kind";
+        puzzle::VariantPuzzle p{e.puzzle, e.solution, e.layout};
+        const std::string line = puzzle::VariantLine(*kind, p);
+        puzzle::ParseVariantLine(*kind, line);  // throws for a malformed one
+        worked_out.push_back(prefix + puzzle::VariantForm(*kind, line));
+        stated.push_back(&e.canonical);
+      } else {
+        if (!Consistent(e.puzzle, e.solution, 81)) return "is not a Sudoku grid";
+        worked_out.push_back(puzzle::CanonicalForm(e.puzzle, e.solution));
+        stated.push_back(&e.canonical);
+      }
+    } catch (const std::exception&) {
+      return "is not a grid of its kind";
+    }
+    for (size_t i = 0; i < worked_out.size(); ++i) {
+      if (prefix + *stated[i] != worked_out[i]) {
+        return "states a canonical form that is not its puzzle's";
+      }
+      const auto found = bank_of_.find(worked_out[i]);
+      if (found == bank_of_.end() || found->second != bank) {
+        return "is not a puzzle of the bank it names";
+      }
+    }
+    for (std::string& form : worked_out) forms.emplace_back(bank, std::move(form));
+    return std::string();
+  }
+
+  const BankOfForm& bank_of_;
   int depth_ = 0;
   std::string key_;
   bool in_puzzles_ = false, in_grids_ = false;
-  int64_t bank_ = 0;
-  std::string kind_;
-  std::vector<std::string> pending_;
+  size_t entries_ = 0;
+  EntryText entry_;
 };
 
-ManifestForms ReadForms(const std::string& file) {
-  ManifestForms read;
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  std::string bytes;
-  if (in) {
-    bytes.resize(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+// The bytes of a manifest file as the parser reads them, a buffer at a time, so that the reader
+// needs memory for the puzzles and not for the file. A NUL byte (which the parser would take as
+// the end) is handed on as a character no JSON text holds.
+class ManifestBuffer : public std::streambuf {
+ public:
+  explicit ManifestBuffer(int fd) : fd_(fd) {}
+  bool failed = false;
+
+ protected:
+  int_type underflow() override {
+    ssize_t n;
+    do {
+      n = read(fd_, buf_, sizeof buf_);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+      failed = n < 0;
+      return traits_type::eof();
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buf_[i] == '\0') buf_[i] = '\x01';
+    }
+    setg(buf_, buf_, buf_ + n);
+    return traits_type::to_int_type(buf_[0]);
   }
-  if (!in) {
-    read.problem = file + ": cannot read the manifest";
+
+ private:
+  int fd_;
+  char buf_[1 << 16];
+};
+
+ManifestForms ReadForms(const std::string& file, const BankOfForm& bank_of) {
+  ManifestForms read;
+  const int fd = OpenInputFile(file, kMostManifestBytes, "manifest", read.problem);
+  if (fd < 0) return read;
+  const std::string not_ours = file + " is not a manifest of this program: ";
+  FormsReader reader(bank_of);
+  bool parsed;
+  bool failed;
+  {
+    ManifestBuffer buffer(fd);
+    std::istream in(&buffer);
+    parsed = json::sax_parse(in, &reader);
+    failed = buffer.failed;
+  }
+  close(fd);
+  if (failed) {
+    read.problem = file + ": cannot read the manifest: " + std::strerror(errno);
     return read;
   }
-  const std::string not_ours = file + " is not a manifest of this program: ";
-  FormsReader reader;
-  if (!json::sax_parse(bytes.data(), bytes.data() + bytes.size(), &reader)) {
-    read.problem = not_ours + "it is not JSON";
+  if (!parsed) {
+    read.problem = not_ours + "it is not JSON (at byte offset " +
+                   std::to_string(reader.error_offset > 0 ? reader.error_offset - 1 : 0) + ")";
     return read;
   }
   if (reader.program != kProgramName || !reader.puzzles) {
     read.problem = not_ours + "it has no \"program\": \"" + kProgramName + "\" and puzzles";
     return read;
   }
-  if (reader.format != kManifestFormat) {
-    read.problem = not_ours + "its format is not " + std::to_string(kManifestFormat);
+  if (reader.format != 1 && reader.format != kManifestFormat) {
+    read.problem = not_ours + "its format is not 1 or " + std::to_string(kManifestFormat);
     return read;
   }
-  if (reader.bad_puzzle) {
-    read.problem = not_ours + "a puzzle has no kind and bank of this program or no canonical form";
+  if (!reader.bad_puzzle.empty()) {
+    read.problem = file + ": " + reader.bad_puzzle;
     return read;
   }
   read.forms = std::move(reader.forms);
@@ -289,11 +440,13 @@ std::string WithSummary(std::string manifest, const PrintSummary& summary) {
 }
 
 std::shared_ptr<const ExcludedPuzzles> ReadExcluded(const std::vector<std::string>& files,
+                                                    const puzzle::BankSet& banks,
                                                     std::string& problem) {
   auto excluded = std::make_shared<ExcludedPuzzles>();
   std::unordered_set<std::string> per_bank[puzzle::BankSet::kAllBanks];
+  const BankOfForm bank_of = FormsOfBanks(banks);
   for (const std::string& file : files) {
-    ManifestForms read = ReadForms(file);
+    ManifestForms read = ReadForms(file, bank_of);
     if (!read.problem.empty()) {
       problem = read.problem;
       return nullptr;

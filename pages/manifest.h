@@ -3,6 +3,7 @@
 // and the excluded puzzles that earlier volumes' manifests give.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,9 +22,15 @@ std::string ManifestText(const BookRequest& request, const BookMaker& maker,
 // `manifest` (as ManifestText made it) with the print summary added.
 std::string WithSummary(std::string manifest, const PrintSummary& summary);
 
+// The largest manifest read: a whole book of 800 puzzles takes under 2 MB.
+inline constexpr uint64_t kMostManifestBytes = 64 << 20;
+
 // The canonical forms of every puzzle (and every Samurai grid) in the manifests `files`, or
-// nothing, with one line naming the file that is not a manifest of this program and why.
+// nothing, with one line naming the file that is not a manifest of this program and why (the
+// entry, or the byte offset where it is not JSON). Each form is worked out again from its
+// puzzle and must be the one stated, of a puzzle in the bank of `banks` the entry names.
 std::shared_ptr<const ExcludedPuzzles> ReadExcluded(const std::vector<std::string>& files,
+                                                    const puzzle::BankSet& banks,
                                                     std::string& problem);
 
 }  // namespace quorvel::pages

@@ -1,10 +1,14 @@
 #include "pages/output_name.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "report/streams.h"
 #include "report/temporary_files.h"
@@ -36,10 +40,127 @@ std::string OutputNameProblem(const std::string& name, std::string_view extensio
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
     return "the folder " + folder.string() + " cannot be written";
   }
+  if (std::string problem = ReplaceProblem(file); !problem.empty()) return problem;
   if (fs::exists(path, ec) && access(path.c_str(), W_OK) != 0) {
     return file + " is read-only";
   }
   return std::string();
+}
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// `path` from the root: its folder as the system resolves it when it exists, else by spelling.
+std::string Absolute(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path p(path);
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  fs::path resolved = fs::canonical(folder, ec);
+  if (ec) resolved = fs::absolute(folder, ec).lexically_normal();
+  return (resolved / p.filename()).string();
+}
+
+}  // namespace
+
+std::string ReplaceProblem(const std::string& name) {
+  std::string at = name;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(at.c_str(), &st) != 0) return std::string();  // nothing there yet
+    if (!S_ISLNK(st.st_mode)) {
+      if (S_ISREG(st.st_mode)) return std::string();
+      return name + " is not a regular file (" +
+             (S_ISDIR(st.st_mode)    ? "a folder"
+              : S_ISFIFO(st.st_mode) ? "a pipe"
+              : S_ISSOCK(st.st_mode) ? "a socket"
+                                     : "a device") +
+             "); name a file";
+    }
+    struct stat folder {};
+    const std::string where = FolderOf(at);
+    if (stat(where.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+        (folder.st_mode & S_IWOTH) && st.st_uid != geteuid() && st.st_uid != folder.st_uid) {
+      return name + " is a link that another user made in the shared folder " + where +
+             "; it is not followed";
+    }
+    // The next hop, relative to the folder holding the link.
+    std::vector<char> buf(PATH_MAX + 1);
+    const ssize_t n = readlink(at.c_str(), buf.data(), buf.size() - 1);
+    if (n <= 0) return std::string();
+    std::string to(buf.data(), static_cast<size_t>(n));
+    if (to[0] != '/' && at.find('/') != std::string::npos) {
+      to = at.substr(0, at.rfind('/') + 1) + to;
+    }
+    at = to;
+  }
+  return std::string();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const std::string end_a = report::LinkTarget(a), end_b = report::LinkTarget(b);
+  if (Absolute(end_a) == Absolute(end_b)) return true;
+  struct stat sa {}, sb {};
+  return stat(end_a.c_str(), &sa) == 0 && stat(end_b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+int OpenInputFile(const std::string& path, uint64_t limit, std::string_view what,
+                  std::string& problem) {
+  // Without waiting: a pipe with no writer must not hang the run.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    problem = path + ": " + (errno == ENOENT ? "no such file" : std::strerror(errno));
+    return -1;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    problem = path + ": not a " + std::string(what) + " (" +
+              (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file") + ")";
+    return -1;
+  }
+  if (static_cast<uint64_t>(st.st_size) > limit) {
+    close(fd);
+    problem = path + ": too large for a " + std::string(what) + " (" +
+              std::to_string(st.st_size) + " bytes, at most " + std::to_string(limit) + ")";
+    return -1;
+  }
+  // Reads block as usual from here on.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::optional<std::string> ReadInputFile(const std::string& path, uint64_t limit,
+                                         std::string_view what, std::string& problem) {
+  const int fd = OpenInputFile(path, limit, what, problem);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      problem = path + ": cannot read the " + std::string(what) + ": " + std::strerror(errno);
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+    if (bytes.size() > limit) {
+      problem = path + ": too large for a " + std::string(what) + " (more than " +
+                std::to_string(limit) + " bytes)";
+      close(fd);
+      return std::nullopt;
+    }
+  }
+  close(fd);
+  return bytes;
 }
 
 bool NameTaken(const std::string& path) {

@@ -2,6 +2,8 @@
 // an existing file of that name is.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,25 @@ namespace quorvel::pages {
 // file that cannot be written, or a name too long for its folder's file system. Whether an
 // existing file may be replaced at all is the caller's question.
 std::string OutputNameProblem(const std::string& name, std::string_view extension = ".pdf");
+
+// Why an existing `name` cannot be replaced even when the user agrees (with --force): the file it
+// leads to is no regular file (a device, a pipe, a socket, a folder), or one of the links it goes
+// through lies in a shared folder (sticky and writable by all) and belongs neither to the user nor
+// to the folder's owner, which the system itself would not follow. "" when it can.
+std::string ReplaceProblem(const std::string& name);
+
+// Whether `a` and `b` lead to the same file: the same name once links, "." and ".." are worked
+// out (whether the file exists yet or not), or the same file by another name (a hard link).
+bool SameFile(const std::string& a, const std::string& b);
+
+// The bytes of the input file `path` (a plan file or a manifest), or nothing with `problem` set:
+// it must be a regular file (a folder, a pipe or a device is refused without waiting on it) of
+// at most `limit` bytes. `what` names it in the message ("plan file", "manifest").
+std::optional<std::string> ReadInputFile(const std::string& path, uint64_t limit,
+                                         std::string_view what, std::string& problem);
+// The same check alone, returning the open descriptor (the caller closes it), or -1.
+int OpenInputFile(const std::string& path, uint64_t limit, std::string_view what,
+                  std::string& problem);
 
 // Whether something has the name `path`: a file, a folder, or a link, even one that leads
 // nowhere (replacing it would lose the link).

@@ -9,7 +9,9 @@
 
 #include "pages/book.h"
 #include "pages/cover.h"
+#include "pages/output_name.h"
 #include "pages/paper.h"
+#include "report/numbers.h"
 
 namespace quorvel::pages {
 namespace {
@@ -172,13 +174,14 @@ class Reader {
     for (const toml::node& entry : *tables) {
       const toml::table& table = *entry.as_table();
       Section s;
-      bool level = false, count = false;
+      bool kind = false, level = false, count = false;
       for (auto&& [key_name, value] : table) {
         const std::string key(key_name.str());
         if (key == "kind") {
-          std::optional<puzzle::PuzzleKind> kind = ParseKind(String(value, key));
-          if (!kind) Fail(value.source(), std::string("'kind' must be one of ") + kKindNames);
-          s.kind = *kind;
+          std::optional<puzzle::PuzzleKind> parsed = ParseKind(String(value, key));
+          if (!parsed) Fail(value.source(), std::string("'kind' must be one of ") + kKindNames);
+          s.kind = *parsed;
+          kind = true;
         } else if (key == "level") {
           s.level = Level(value, key);
           level = true;
@@ -195,9 +198,9 @@ class Reader {
           Fail(key_name.source(), "unknown key '" + key + "' in [[section]]");
         }
       }
-      if (!level || !count) {
-        Fail(table.source(),
-             std::string("a [[section]] needs its '") + (level ? "count" : "level") + "'");
+      if (!kind || !level || !count) {
+        Fail(table.source(), std::string("a [[section]] needs its '") +
+                                 (!kind ? "kind" : level ? "count" : "level") + "'");
       }
       if (std::string problem = SectionProblem(s); !problem.empty()) Fail(table.source(), problem);
       r.book.sections.push_back(s);
@@ -228,19 +231,17 @@ class Reader {
 
 std::string PaperName(const Paper& paper) {
   if (paper.width == 8.5 && paper.height == 11.0) return "letter";
-  char name[48];
-  std::snprintf(name, sizeof name, "%gx%g", paper.width, paper.height);
-  return name;
+  // Written so that it reads back as exactly this paper, in any locale.
+  return report::ShortestNumber(paper.width) + "x" + report::ShortestNumber(paper.height);
 }
 
 std::string ReadPlanFile(const std::string& path, BookRequest& request) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    return path + ": " + (fs::exists(path, ec) ? "not a plan file" : "no such file");
-  }
+  std::string problem;
+  const std::optional<std::string> bytes = ReadInputFile(path, kMostPlanBytes, "plan file", problem);
+  if (!bytes) return problem;
   toml::table table;
   try {
-    table = toml::parse_file(path);
+    table = toml::parse(*bytes, path);
   } catch (const toml::parse_error& e) {
     return path + ":" + std::to_string(e.source().begin.line) +
            ": not TOML: " + std::string(e.description());
@@ -256,11 +257,13 @@ std::string ReadPlanFile(const std::string& path, BookRequest& request) {
 }
 
 std::string PlanFileText(const BookRequest& r, const std::string& path) {
-  const fs::path folder = fs::absolute(fs::path(path)).parent_path();
+  // Paths are written relative to the plan's folder as the user names it (not where its links
+  // lead), as the plan reader reads them back.
+  const fs::path folder = fs::absolute(fs::path(path)).lexically_normal().parent_path();
   auto relative = [&](const std::string& file) {
-    std::error_code ec;
-    fs::path rel = fs::relative(fs::absolute(file), folder, ec);
-    return ec || rel.empty() ? fs::absolute(file).string() : rel.string();
+    const fs::path absolute = fs::absolute(file).lexically_normal();
+    fs::path rel = absolute.lexically_relative(folder);
+    return rel.empty() ? absolute.string() : rel.string();
   };
   const BookOptions& b = r.book;
   toml::table t;

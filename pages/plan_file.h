@@ -3,11 +3,15 @@
 // plan file are relative to the file's own folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "pages/request.h"
 
 namespace quorvel::pages {
+
+// The largest plan file read: far more than any book's options take.
+inline constexpr uint64_t kMostPlanBytes = 1 << 20;
 
 // Reads the plan file `path` into `request`: what it names replaces the request's values, the
 // rest stays. Returns "" or one line naming the file, the line and the key

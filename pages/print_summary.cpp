@@ -1,16 +1,13 @@
 #include "pages/print_summary.h"
 
-#include <cstdio>
-
 #include "pages/paper.h"
+#include "report/numbers.h"
 
 namespace quorvel::pages {
 namespace {
 
 std::string Format(const char* format, double a, double b = 0, double c = 0) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, format, a, b, c);
-  return buf;
+  return report::FormatNumbers(format, {a, b, c});
 }
 
 }  // namespace

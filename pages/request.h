@@ -22,6 +22,22 @@ struct BookRequest {
   CoverOptions cover;
 };
 
+// The longest text each text option takes, in characters: enough for any book, and little
+// enough that every check and every layout of it stays quick.
+struct TextLimit {
+  const char* option;  // as the command line names it
+  size_t most;
+};
+inline constexpr TextLimit kTextLimits[] = {
+    {"--title", 200},     {"--subtitle", 200}, {"--author", 200},    {"--publisher", 200},
+    {"--copyright", 200}, {"--edition", 100},  {"--footer", 200},    {"--isbn", 20},
+    {"--blurb", 8000},    {"--cover-theme", 40}, {"--section", 100}};
+// The limit of one option ("--author"), as the help says it.
+size_t TextLimitOf(std::string_view option);
+// Why a text of the request is too long ("--author takes at most 200 characters; this one has
+// 257"), or "". Section names count as --section.
+std::string TextLengthProblem(const BookRequest& request);
+
 // The level names, "very-easy" .. "extreme", and the accepted forms in messages.
 inline constexpr const char* kLevelNames =
     "very-easy, easy, standard, hard, expert, extreme or 0..5";

@@ -8,6 +8,7 @@
 #include "pages/book.h"
 #include "pages/paper.h"
 #include "report/font_metrics.h"
+#include "report/numbers.h"
 #include "report/page_stream_writer.h"
 
 namespace quorvel::pages {
@@ -49,12 +50,11 @@ Fit FitText(const std::string& what, const std::string& utf8, double room, doubl
     }
   }
   const int smallest = static_cast<int>(std::ceil(kSmallestTextPoints / scale - 1e-9));
-  char buf[160];
-  std::snprintf(buf, sizeof buf,
-                "the %s is too long for its place: %.2f in at the smallest size, and the page "
-                "has room for %.2f in",
-                what.c_str(), Width(*text, smallest) * scale, room * scale);
-  fit.problem = buf;
+  fit.problem = "the " + what +
+                report::FormatNumbers(
+                    " is too long for its place: %.2f in at the smallest size, and the page has "
+                    "room for %.2f in",
+                    {Width(*text, smallest) * scale, room * scale});
   return fit;
 }
 

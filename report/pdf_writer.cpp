@@ -182,8 +182,11 @@ void TRenderPDF::RenderStream(const uint8_t* data, size_t size, std::string file
   } catch (const ReportFileError& e) {
     throw ReportFileError(e, keep_partial(" (at byte offset " + std::to_string(e.offset()) + ")"));
   }
-  if (BeforeCommit) BeforeCommit();
-  file.Commit();
+  if (CommitWith) {
+    CommitWith(file);
+  } else {
+    file.Commit();
+  }
 }
 
 void TRenderPDF::Render(const uint8_t* data, size_t size, OutputStream& out) {

@@ -86,9 +86,10 @@ class TRenderPDF : public TRenderer {
   bool ReplaceExisting = true;
   // The recording's name in error messages ("" for none).
   std::string SourceName;
-  // Called by RenderStream once the whole file is written, before it takes its name: files
-  // that go with it are made there, and an exception leaves the target as it was.
-  std::function<void()> BeforeCommit;
+  // Called by RenderStream once the whole file is written, instead of moving it into place:
+  // files that go with it are made there and committed with it (an exception leaves the target
+  // as it was).
+  std::function<void(AtomicFileStream& pdf)> CommitWith;
 
   // Renders the page stream into `file_name` (".pdf" appended unless it ends so). The file is
   // written beside the target and moved into place when complete; a header or file error

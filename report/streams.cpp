@@ -129,7 +129,7 @@ void AtomicFileStream::Commit() { MoveTo(target_, replace_); }
 
 void AtomicFileStream::CommitAs(const std::string& other) { MoveTo(other, false); }
 
-void AtomicFileStream::MoveTo(const std::string& name, bool replace) {
+void AtomicFileStream::Finish() {
   if (done_) throw FileError("File \"" + target_ + "\" was already finished.");
   try {
     file_->SyncAndClose();
@@ -137,6 +137,15 @@ void AtomicFileStream::MoveTo(const std::string& name, bool replace) {
     Discard();
     throw;
   }
+}
+
+void AtomicFileStream::Committed() {
+  temporary_->Forget();
+  done_ = true;
+}
+
+void AtomicFileStream::MoveTo(const std::string& name, bool replace) {
+  Finish();
   if (!temporary_->MoveTo(name, replace)) {
     int error = errno;
     Discard();

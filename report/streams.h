@@ -118,6 +118,14 @@ class AtomicFileStream : public OutputStream {
   // The file the stream becomes: the target, or the end of its links.
   const std::string& Target() const { return target_; }
 
+  // For a commit of several files at once: Finish syncs and closes the file (throwing
+  // FileError, the file then thrown away); the caller moves TemporaryPath() to Target() (only
+  // while that name is free unless Replaces()) and then calls Committed().
+  void Finish();
+  const std::string& TemporaryPath() const { return temporary_->Path(); }
+  bool Replaces() const { return replace_; }
+  void Committed();
+
  private:
   void MoveTo(const std::string& name, bool replace);
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "report/commit.h"
 #include "report/streams.h"
 
 namespace quorvel::report {
@@ -53,8 +54,18 @@ void Unregister(int slot) {
   if (slot >= 0) g_slots[slot].state.store(0);
 }
 
+// A signal that arrives during a hold waits here for its release.
+std::atomic<bool> g_hold{false};
+std::atomic<int> g_pending{0};
+sigset_t g_held_mask;
+
 // Only async-signal-safe calls from here on.
 void OnSignal(int signal_number) {
+  if (g_hold.load()) {
+    g_pending.store(signal_number);
+    // The hold may have ended between the two lines: then the signal is handled here after all.
+    if (g_hold.load() || g_pending.exchange(0) == 0) return;
+  }
   for (Slot& slot : g_slots) {
     if (slot.state.load() == 2) unlink(slot.path);
   }
@@ -76,9 +87,11 @@ void OnSignal(int signal_number) {
 }
 
 constexpr std::string_view kMarker = ".qv";
+// The marker of an old file kept during a commit.
+constexpr std::string_view kKeptMarker = ".qb";
 constexpr size_t kUniqueLength = 6;
 
-// The pid in a name made by TemporaryFile, or 0 when the name is not one.
+// The pid in a name made by TemporaryFile or KeptFileName, or 0 when the name is not one.
 pid_t PidOfName(std::string_view name) {
   if (name.size() < kMarker.size() + 3 + kUniqueLength) return 0;
   std::string_view unique = name.substr(name.size() - kUniqueLength);
@@ -95,7 +108,8 @@ pid_t PidOfName(std::string_view name) {
     ++digits;
   }
   if (digits == 0 || name.size() - digits < kMarker.size()) return 0;
-  if (name.substr(name.size() - digits - kMarker.size(), kMarker.size()) != kMarker) return 0;
+  const std::string_view marker = name.substr(name.size() - digits - kMarker.size(), kMarker.size());
+  if (marker != kMarker && marker != kKeptMarker) return 0;
   long long pid = std::stoll(std::string(name.substr(name.size() - digits)));
   return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
 }
@@ -182,6 +196,13 @@ bool TemporaryFile::MoveTo(const std::string& target, bool replace) {
   return true;
 }
 
+void TemporaryFile::Forget() {
+  if (!owned_) return;
+  owned_ = false;
+  Unregister(slot_);
+  slot_ = -1;
+}
+
 void TemporaryFile::Remove() {
   if (!owned_) return;
   owned_ = false;
@@ -191,6 +212,8 @@ void TemporaryFile::Remove() {
 }
 
 void RemoveStaleTemporaryFiles(const std::string& folder) {
+  // A commit cut short keeps old files under names of this form: it is undone first.
+  RecoverInterruptedCommits(folder);
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return;
   const uid_t me = getuid();
@@ -232,6 +255,30 @@ void InstallInterruptCleanup() {
     g_old_actions[s] = old;
     sigaction(s, &action, nullptr);
   }
+}
+
+void HoldSignals() {
+  sigemptyset(&g_held_mask);
+  for (int s : kSignals) sigaddset(&g_held_mask, s);
+  pthread_sigmask(SIG_BLOCK, &g_held_mask, nullptr);
+  g_hold.store(true);
+}
+
+void ReleaseSignals() {
+  g_hold.store(false);
+  if (const int pending = g_pending.exchange(0); pending != 0) OnSignal(pending);
+  // One that waited in the kernel for this thread is delivered as the mask is lifted.
+  pthread_sigmask(SIG_UNBLOCK, &g_held_mask, nullptr);
+}
+
+std::string KeptFileName(const std::string& target, long pid, std::string_view unique) {
+  const size_t slash = target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string suffix = std::string(kKeptMarker) + std::to_string(pid) + ".";
+  return folder +
+         Shortened("." + target.substr(folder.size()), suffix.size() + kUniqueLength,
+                   NameLimit(folder)) +
+         suffix + std::string(unique.substr(0, kUniqueLength));
 }
 
 void SetInterruptMessage(std::string_view message) {

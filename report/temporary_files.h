@@ -35,6 +35,9 @@ class TemporaryFile {
   bool MoveTo(const std::string& target, bool replace);
   // Removes the file now.
   void Remove();
+  // The file was moved into place by other means (a commit of several files): it is no longer
+  // this object's to remove.
+  void Forget();
 
  private:
   std::string path_;
@@ -57,5 +60,14 @@ size_t NameLimit(const std::string& folder);
 void InstallInterruptCleanup();
 // The line written on an interruption (with its newline); empty writes nothing.
 void SetInterruptMessage(std::string_view message);
+
+// While held, a catchable signal that would end the process waits: it takes effect when the
+// hold is released (a commit of several files is never cut in half). Holds do not nest.
+void HoldSignals();
+void ReleaseSignals();
+
+// The name of a kept old file beside `target` for the process `pid` (hidden, recognised by
+// RemoveStaleTemporaryFiles once its run is gone), with `unique` as its last six characters.
+std::string KeptFileName(const std::string& target, long pid, std::string_view unique);
 
 }  // namespace quorvel::report

@@ -39,17 +39,6 @@ constexpr const char* kFrontMatter =
     "--front-matter all --section-pages --title 'Puzzle Days' --subtitle 'Volume One' "
     "--author 'Ana Lee' --publisher 'Lee Press' --isbn 978-0-306-40615-7";
 
-// The page a manifest's puzzle string shows, row by row: its string runs down the page column
-// by column.
-std::string AsPrinted(const std::string& puzzle) {
-  std::string page(81, '0');
-  for (int i = 0; i < 9; ++i) {
-    for (int j = 0; j < 9; ++j)
-      page[static_cast<size_t>(j * 9 + i)] = puzzle[static_cast<size_t>(i * 9 + j)];
-  }
-  return page;
-}
-
 // Every canonical form a manifest holds.
 std::set<std::string> Forms(const json& manifest) {
   std::set<std::string> forms;
@@ -127,8 +116,9 @@ TEST_F(WholeBook, SectionsAndFrontMatterReadBackFromThePdf) {
     SCOPED_TRACE("puzzle " + std::to_string(k));
     const json& m = manifest["puzzles"][static_cast<size_t>(k - 1)];
     EXPECT_EQ(m["level"], k <= 12 ? "easy" : "hard");
-    EXPECT_EQ(AsPrinted(m["puzzle"]), puzzle) << "the manifest's puzzle is the printed one";
-    EXPECT_EQ(AsPrinted(m["solution"]), answers[k]);
+    // Row by row as printed, for every kind.
+    EXPECT_EQ(m["puzzle"], puzzle) << "the manifest's puzzle is the printed one";
+    EXPECT_EQ(m["solution"], answers[k]);
     EXPECT_EQ(m["answer_page"].get<int>(), answer_pages[k]);
     EXPECT_EQ(m["canonical"], puzzle::CanonicalForm(m["puzzle"].get<std::string>(),
                                                     m["solution"].get<std::string>()));
@@ -160,7 +150,8 @@ TEST_F(WholeBook, APlanFileMakesTheSameBookAsTheCommandLine) {
                                       "[front_matter]\ntitle = true\ncontents = true\n\n"
                                       "[[section]]\nkind = \"standard\"\nlevel = \"easy\"\n"
                                       "count = 12\nlayout = 2\n\n"
-                                      "[[section]]\nlevel = \"hard\"\ncount = 5\n\n"
+                                      "[[section]]\nkind = \"standard\"\nlevel = \"hard\"\n"
+                                      "count = 5\n\n"
                                       "[[section]]\nkind = \"samurai\"\nlevel = 4\ncount = 2\n";
   Result r =
       Shell("cd / && SOURCE_DATE_EPOCH=1790000000 " QUORVEL_BOOK " --plan " + Path("book.toml"));
@@ -173,9 +164,9 @@ TEST_F(WholeBook, APlanFileMakesTheSameBookAsTheCommandLine) {
   EXPECT_EQ(FileBytes(Path("again.pdf")), made) << "a saved plan makes the book again";
   // The command line overrides the file; a plan names its sections.
   std::ofstream(Path("named.toml")) << "title = \"Plans\"\npaper = \"a5\"\n"
-                                       "[[section]]\nlevel = \"hard\"\ncount = 2\n"
-                                       "name = \"Harder Puzzles\"\n"
-                                       "[[section]]\nlevel = 1\ncount = 2\n";
+                                       "[[section]]\nkind = \"standard\"\nlevel = \"hard\"\n"
+                                       "count = 2\nname = \"Harder Puzzles\"\n"
+                                       "[[section]]\nkind = \"standard\"\nlevel = 1\ncount = 2\n";
   r = Shell(QUORVEL_BOOK " --plan " + Path("named.toml") + " --title Other -o " + Path("o.pdf"));
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string text = Shell("pdftotext " + Path("o.pdf") + " -").out;
@@ -236,8 +227,7 @@ TEST_F(WholeBook, AVolumeMadeWithExcludeSharesNoPuzzleWithTheOnesBefore) {
   for (const PageWords& page : pages) {
     for (const Block& b : BlocksOf(page)) {
       if (b.answer_page == 0 || b.number > 40) continue;
-      EXPECT_EQ(PuzzleGrid(b),
-                AsPrinted(m3["puzzles"][static_cast<size_t>(b.number - 1)]["puzzle"]));
+      EXPECT_EQ(PuzzleGrid(b), m3["puzzles"][static_cast<size_t>(b.number - 1)]["puzzle"]);
       ++read;
     }
   }
@@ -249,7 +239,7 @@ TEST_F(WholeBook, AVolumeMadeWithExcludeSharesNoPuzzleWithTheOnesBefore) {
   EXPECT_REFUSED(Book("--exclude " + Path("other.json") + " -o " + Path("x.pdf")), "other",
                  "other.json is not a manifest of this program");
   EXPECT_REFUSED(Book("--exclude " + Path("v1.toml") + " -o " + Path("x.pdf")), "missing",
-                 "v1.toml: cannot read the manifest");
+                 "v1.toml: no such file");
   const std::string hard = "--section standard:hard:800:4 ";
   EXPECT_REFUSED(Book(hard + hard + hard + "--section samurai:hard:9 --answers-per-page 12 " +
                       "--exclude " + Path("v1.json") + " -o " + Path("x.pdf")),

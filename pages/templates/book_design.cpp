@@ -14,6 +14,7 @@
 #include "pages/paper.h"
 #include "pages/templates/templates.h"
 #include "report/font_metrics.h"
+#include "report/numbers.h"
 
 namespace quorvel::pages {
 namespace {
@@ -433,9 +434,7 @@ std::string LargePrintProblem(const BookOptions& o, int total_pages) {
     larger.layout.paper = trim;
     if (trim.width >= o.layout.paper.width && trim.height >= o.layout.paper.height &&
         GivenDigits(larger, total_pages) >= kLargeDigits) {
-      char name[32];
-      std::snprintf(name, sizeof name, "%gx%g", trim.width, trim.height);
-      fits = name;
+      fits = report::GeneralNumber(trim.width) + "x" + report::GeneralNumber(trim.height);
       break;
     }
   }
