@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <clocale>
 
 #include "app/main_window.h"
 #include "app/page_painter.h"
@@ -352,6 +353,39 @@ class AppTest : public QObject {
     QVERIFY2(dialogs_->errors.first().endsWith(QStringLiteral("bad.toml:2: unknown key 'levle'")),
              qPrintable(dialogs_->errors.first()));
     QCOMPARE(pages::PlanFileText(window_->Request(), "x.toml"), saved);
+  }
+
+  void plansSavedInAGermanLocaleOpenAgain() {
+    // The window runs in the user's locale; a decimal comma must never reach a plan.
+    struct Restore {
+      std::string locale = setlocale(LC_ALL, nullptr);
+      ~Restore() { setlocale(LC_ALL, locale.c_str()); }
+    } restore;
+    if (!setlocale(LC_ALL, "de_DE.UTF-8")) QSKIP("the de_DE.UTF-8 locale is not installed");
+    auto* paper = Find<QComboBox>("cb_paper");
+    paper->setCurrentIndex(paper->findText(QStringLiteral("A4 (8.27 x 11.69 in)")));
+    dialogs_->plan_answer = dir_.filePath(QStringLiteral("a4.toml"));
+    Find<QPushButton>("btn_save_plan")->click();
+    QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join('\n')));
+    QFile saved(dialogs_->plan_answer);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    QVERIFY2(text.contains("paper = '8.27x11.69'"), text.constData());
+    paper->setCurrentIndex(0);
+    Find<QPushButton>("btn_open_plan")->click();
+    QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join('\n')));
+    QCOMPARE(window_->Options().layout.paper.width, 8.27);
+    // A plan whose excluded manifest is a folder is refused, not a crash.
+    QDir(dir_.path()).mkdir(QStringLiteral("folder.json"));
+    QFile plan(dir_.filePath(QStringLiteral("folder.toml")));
+    QVERIFY(plan.open(QIODevice::WriteOnly));
+    plan.write("exclude = [\"folder.json\"]\n");
+    plan.close();
+    dialogs_->plan_answer = plan.fileName();
+    Find<QPushButton>("btn_open_plan")->click();
+    QCOMPARE(dialogs_->errors.size(), 1);
+    QVERIFY2(dialogs_->errors.first().contains(QStringLiteral("not a manifest (a folder)")),
+             qPrintable(dialogs_->errors.first()));
   }
 
   void variantSectionsOfferOnlyTheirLevelsAndLayouts() {

@@ -698,6 +698,11 @@ bool TForm1::OpenPlan(const QString& file) {
 bool TForm1::SavePlan(const QString& file) {
   try {
     const std::string path = file.toStdString();
+    // Only a regular file is ever replaced: a device or a pipe of that name stays as it is.
+    if (std::string problem = pages::ReplaceProblem(path); !problem.empty()) {
+      dialogs_->ShowError(this, QString::fromStdString(problem));
+      return false;
+    }
     const std::string text = pages::PlanFileText(Request(), path);
     report::AtomicFileStream out(path, true);
     out.Write(text.data(), text.size());

@@ -286,6 +286,12 @@ void CommitTogether(const std::vector<AtomicFileStream*>& files,
   for (Entry& e : entries) {
     struct stat st {};
     if (e.replace && lstat(e.target.c_str(), &st) == 0) {
+      if (!S_ISREG(st.st_mode)) {
+        // Something else took the name meanwhile: only a file is ever replaced.
+        discard_all();
+        throw FileError("Cannot write file \"" + e.target +
+                        "\": it is no longer a regular file; every file of the run is as it was");
+      }
       do {
         e.kept = KeptFileName(e.target, getpid(), RandomUnique());
       } while (lstat(e.kept.c_str(), &st) == 0);
