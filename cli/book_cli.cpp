@@ -265,7 +265,7 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
   auto* front_option =
       app.add_option("--front-matter", front_matter,
                      "Front matter (book design): any of title, copyright, rules, contents, "
-                     "comma-separated, or all")
+                     "comma-separated, all, or none (no front matter, whatever a plan file says)")
           ->check(non_empty);
   bool section_pages = book.front.section_pages;
   app.add_flag("--section-pages,!--no-section-pages", section_pages,

@@ -358,34 +358,86 @@ class FormsReader : public nlohmann::json_sax<json> {
   EntryText entry_;
 };
 
-// The bytes of a manifest file as the parser reads them, a buffer at a time, so that the reader
-// needs memory for the puzzles and not for the file. A NUL byte (which the parser would take as
-// the end) is handed on as a character no JSON text holds.
+// White space between JSON values folded to one space, a NUL byte (which the parser would take
+// as the end) made a character no JSON text holds; strings pass as they are.
+class Folding {
+ public:
+  // Whether `c` (perhaps changed) goes on to the parser.
+  bool Take(char& c) {
+    if (c == '\0') c = '\x01';
+    if (in_string_) {
+      if (escaped_) {
+        escaped_ = false;
+      } else if (c == '\\') {
+        escaped_ = true;
+      } else if (c == '"') {
+        in_string_ = false;
+      }
+    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      if (space_) return false;
+      space_ = true;
+      c = ' ';
+    } else {
+      space_ = false;
+      in_string_ = c == '"';
+    }
+    return true;
+  }
+
+ private:
+  bool in_string_ = false, escaped_ = false, space_ = false;
+};
+
+// The bytes of a manifest file as the parser reads them, a buffer at a time and folded, so that
+// the reader needs memory for the puzzles and not for the file (the parser holds on to white
+// space until the next value).
 class ManifestBuffer : public std::streambuf {
  public:
   explicit ManifestBuffer(int fd) : fd_(fd) {}
   bool failed = false;
 
+  // The offset in the file of byte `folded` of what the parser read.
+  static uint64_t FileOffset(int fd, uint64_t folded) {
+    Folding folding;
+    uint64_t file = 0, seen = 0;
+    char buf[1 << 16];
+    ssize_t n;
+    lseek(fd, 0, SEEK_SET);
+    while ((n = read(fd, buf, sizeof buf)) > 0) {
+      for (ssize_t i = 0; i < n; ++i, ++file) {
+        char c = buf[i];
+        if (folding.Take(c) && seen++ == folded) return file;
+      }
+    }
+    return file;
+  }
+
  protected:
   int_type underflow() override {
-    ssize_t n;
-    do {
-      n = read(fd_, buf_, sizeof buf_);
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0) {
-      failed = n < 0;
-      return traits_type::eof();
+    size_t out = 0;
+    while (out == 0) {
+      ssize_t n;
+      do {
+        n = read(fd_, in_, sizeof in_);
+      } while (n < 0 && errno == EINTR);
+      if (n <= 0) {
+        failed = n < 0;
+        return traits_type::eof();
+      }
+      for (ssize_t i = 0; i < n; ++i) {
+        char c = in_[i];
+        if (folding_.Take(c)) out_[out++] = c;
+      }
     }
-    for (ssize_t i = 0; i < n; ++i) {
-      if (buf_[i] == '\0') buf_[i] = '\x01';
-    }
-    setg(buf_, buf_, buf_ + n);
-    return traits_type::to_int_type(buf_[0]);
+    setg(out_, out_, out_ + out);
+    return traits_type::to_int_type(out_[0]);
   }
 
  private:
   int fd_;
-  char buf_[1 << 16];
+  Folding folding_;
+  char in_[1 << 16];
+  char out_[1 << 16];
 };
 
 ManifestForms ReadForms(const std::string& file, const BankOfForm& bank_of) {
@@ -402,16 +454,19 @@ ManifestForms ReadForms(const std::string& file, const BankOfForm& bank_of) {
     parsed = json::sax_parse(in, &reader);
     failed = buffer.failed;
   }
-  close(fd);
   if (failed) {
     read.problem = file + ": cannot read the manifest: " + std::strerror(errno);
+    close(fd);
     return read;
   }
   if (!parsed) {
-    read.problem = not_ours + "it is not JSON (at byte offset " +
-                   std::to_string(reader.error_offset > 0 ? reader.error_offset - 1 : 0) + ")";
+    const uint64_t offset =
+        ManifestBuffer::FileOffset(fd, reader.error_offset > 0 ? reader.error_offset - 1 : 0);
+    close(fd);
+    read.problem = not_ours + "it is not JSON (at byte offset " + std::to_string(offset) + ")";
     return read;
   }
+  close(fd);
   if (reader.program != kProgramName || !reader.puzzles) {
     read.problem = not_ours + "it has no \"program\": \"" + kProgramName + "\" and puzzles";
     return read;

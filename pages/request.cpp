@@ -121,9 +121,12 @@ std::optional<FrontMatter> ParseFrontMatter(std::string_view text, std::string& 
       front.contents = true;
     } else if (key == "all") {
       front.title = front.copyright = front.rules = front.contents = true;
+    } else if (key == "none") {
+      // Switches off what a plan file chose.
+      front.title = front.copyright = front.rules = front.contents = false;
     } else {
       problem = "unknown front matter \"" + std::string(part) +
-                "\"; use title, copyright, rules, contents or all";
+                "\"; use title, copyright, rules, contents, all or none";
       return std::nullopt;
     }
   }

@@ -353,13 +353,15 @@ TEST_F(Commits, LooseValuesAreRefusedAndEverySwitchCanBeTurnedOff) {
   }
   // A plan's switches, each turned off on the command line.
   std::ofstream(Path("on.toml")) << "design = \"book\"\nunique = true\nbold_givens = true\n"
-                                    "print_ready = true\npages = 12\n";
+                                    "print_ready = true\npages = 12\n"
+                                    "[front_matter]\ntitle = true\nsection_pages = true\n";
   ASSERT_EQ(Book("--plan " + Path("on.toml") + " --no-unique --no-bold-givens --no-print-ready "
-                 "--save-plan " + Path("off.toml") + " -o " + Path("z.pdf"))
+                 "--front-matter none --no-section-pages --save-plan " + Path("off.toml") +
+                 " -o " + Path("z.pdf"))
                 .status,
             0);
   const std::string saved = FileBytes(Path("off.toml"));
-  for (const char* key : {"unique", "bold_givens", "print_ready"}) {
+  for (const char* key : {"unique", "bold_givens", "print_ready", "front_matter", "section_pages"}) {
     EXPECT_EQ(saved.find(key), std::string::npos) << key << " stays off in\n" << saved;
   }
 }
