@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -10,7 +11,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <streambuf>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "pages/output_name.h"
@@ -166,25 +166,34 @@ struct ManifestForms {
   std::string problem;
 };
 
-// Which bank of this program holds each canonical form (variant forms keyed as the excluded set
-// keys them, "x:..."): what a manifest says of a puzzle is checked against it.
-using BankOfForm = std::unordered_map<std::string, int>;
-
-BankOfForm FormsOfBanks(const puzzle::BankSet& banks) {
-  BankOfForm bank_of;
-  for (int index = 0; index < puzzle::BankSet::kAllBanks; ++index) {
-    const size_t lines = banks.Bank(index).size();
-    const std::string prefix =
-        index < puzzle::BankSet::kClassicBanks
-            ? std::string()
-            : puzzle::KindKey(puzzle::VariantBankAt(index - puzzle::BankSet::kClassicBanks).kind) +
-                  ":";
-    for (size_t line = 0; line < lines; ++line) {
-      bank_of.emplace(prefix + banks.Form(index, static_cast<uint32_t>(line)), index);
+// The canonical forms of each bank of this program (variant forms keyed as the excluded set keys
+// them, "x:..."), each bank's gathered the first time an entry names it: what a manifest says
+// of a puzzle is checked against it.
+class BankForms {
+ public:
+  explicit BankForms(const puzzle::BankSet& banks) : banks_(banks) {}
+  bool Holds(int index, const std::string& form) {
+    std::unordered_set<std::string>& forms = forms_[static_cast<size_t>(index)];
+    if (forms.empty()) {
+      const size_t lines = banks_.Bank(index).size();
+      const std::string prefix =
+          index < puzzle::BankSet::kClassicBanks
+              ? std::string()
+              : puzzle::KindKey(
+                    puzzle::VariantBankAt(index - puzzle::BankSet::kClassicBanks).kind) +
+                    ":";
+      forms.reserve(lines);
+      for (size_t line = 0; line < lines; ++line) {
+        forms.insert(prefix + banks_.Form(index, static_cast<uint32_t>(line)));
+      }
     }
+    return forms.count(form) > 0;
   }
-  return bank_of;
-}
+
+ private:
+  const puzzle::BankSet& banks_;
+  std::array<std::unordered_set<std::string>, puzzle::BankSet::kAllBanks> forms_;
+};
 
 // One puzzle entry as the parser meets it.
 struct EntryText {
@@ -211,7 +220,7 @@ bool Consistent(const std::string& puzzle, const std::string& solution, size_t c
 // one the manifest states, in the bank it states.
 class FormsReader : public nlohmann::json_sax<json> {
  public:
-  explicit FormsReader(const BankOfForm& bank_of) : bank_of_(bank_of) {}
+  explicit FormsReader(BankForms& bank_forms) : bank_forms_(bank_forms) {}
 
   std::string program;
   int64_t format = 0;
@@ -310,16 +319,28 @@ class FormsReader : public nlohmann::json_sax<json> {
                                    puzzle::VariantBankIndex(*kind, static_cast<int>(e.bank) - 1)
                              : static_cast<int>(e.bank) - 1;
     const std::string prefix = variant ? puzzle::KindKey(*kind) + ":" : std::string();
-    // Every form is worked out again: a manifest cannot name other puzzles than it holds.
+    // Every form is checked against its puzzle: a manifest cannot name other puzzles than it
+    // holds.
     std::vector<std::string> worked_out;
     std::vector<const std::string*> stated;
+    // A classic grid's stated form, once shown to be its puzzle's (a quick check; working the
+    // form out again takes far longer).
+    auto classic = [&](const std::string& puzzle, const std::string& solution,
+                       const std::string& form) {
+      std::string line(81, ' ');
+      for (size_t i = 0; i < 81; ++i) {
+        line[i] = puzzle[i] != '0' ? puzzle[i]
+                                   : static_cast<char>('A' + (solution[i] - '1'));
+      }
+      worked_out.push_back(puzzle::IsFormOf(line, form) ? form : std::string("?"));
+      stated.push_back(&form);
+    };
     try {
       if (*kind == puzzle::PuzzleKind::kSamurai) {
         if (e.grids.size() != 5) return "is a Samurai puzzle without its five grids";
         for (const EntryText::Grid& g : e.grids) {
           if (!Consistent(g.puzzle, g.solution, 81)) return "has a grid that is not a Sudoku grid";
-          worked_out.push_back(puzzle::CanonicalForm(g.puzzle, g.solution));
-          stated.push_back(&g.canonical);
+          classic(g.puzzle, g.solution, g.canonical);
         }
       } else if (variant) {
         const size_t n = static_cast<size_t>(puzzle::GridSize(*kind));
@@ -331,8 +352,7 @@ class FormsReader : public nlohmann::json_sax<json> {
         stated.push_back(&e.canonical);
       } else {
         if (!Consistent(e.puzzle, e.solution, 81)) return "is not a Sudoku grid";
-        worked_out.push_back(puzzle::CanonicalForm(e.puzzle, e.solution));
-        stated.push_back(&e.canonical);
+        classic(e.puzzle, e.solution, e.canonical);
       }
     } catch (const std::exception&) {
       return "is not a grid of its kind";
@@ -341,8 +361,7 @@ class FormsReader : public nlohmann::json_sax<json> {
       if (prefix + *stated[i] != worked_out[i]) {
         return "states a canonical form that is not its puzzle's";
       }
-      const auto found = bank_of_.find(worked_out[i]);
-      if (found == bank_of_.end() || found->second != bank) {
+      if (!bank_forms_.Holds(bank, worked_out[i])) {
         return "is not a puzzle of the bank it names";
       }
     }
@@ -350,7 +369,7 @@ class FormsReader : public nlohmann::json_sax<json> {
     return std::string();
   }
 
-  const BankOfForm& bank_of_;
+  BankForms& bank_forms_;
   int depth_ = 0;
   std::string key_;
   bool in_puzzles_ = false, in_grids_ = false;
@@ -440,12 +459,12 @@ class ManifestBuffer : public std::streambuf {
   char out_[1 << 16];
 };
 
-ManifestForms ReadForms(const std::string& file, const BankOfForm& bank_of) {
+ManifestForms ReadForms(const std::string& file, BankForms& bank_forms) {
   ManifestForms read;
   const int fd = OpenInputFile(file, kMostManifestBytes, "manifest", read.problem);
   if (fd < 0) return read;
   const std::string not_ours = file + " is not a manifest of this program: ";
-  FormsReader reader(bank_of);
+  FormsReader reader(bank_forms);
   bool parsed;
   bool failed;
   {
@@ -499,9 +518,9 @@ std::shared_ptr<const ExcludedPuzzles> ReadExcluded(const std::vector<std::strin
                                                     std::string& problem) {
   auto excluded = std::make_shared<ExcludedPuzzles>();
   std::unordered_set<std::string> per_bank[puzzle::BankSet::kAllBanks];
-  const BankOfForm bank_of = FormsOfBanks(banks);
+  BankForms bank_forms(banks);
   for (const std::string& file : files) {
-    ManifestForms read = ReadForms(file, bank_of);
+    ManifestForms read = ReadForms(file, bank_forms);
     if (!read.problem.empty()) {
       problem = read.problem;
       return nullptr;

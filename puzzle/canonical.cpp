@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace quorvel::puzzle {
 namespace {
@@ -133,6 +134,142 @@ std::string CanonicalForm(std::string_view puzzle, std::string_view solution) {
     line[i] = puzzle[i] == '0' ? static_cast<char>('A' + (s - '1')) : s;
   }
   return CanonicalForm(line);
+}
+
+namespace {
+
+// Every column order the Sudoku symmetries allow: stacks in any order, columns in any order
+// within their stack.
+const std::vector<std::array<uint8_t, 9>>& ColumnOrders() {
+  static const std::vector<std::array<uint8_t, 9>> orders = [] {
+    std::vector<std::array<uint8_t, 9>> all;
+    for (int sp = 0; sp < 6; ++sp) {
+      for (int w = 0; w < 216; ++w) {
+        const int within[3] = {w / 36, (w / 6) % 6, w % 6};
+        std::array<uint8_t, 9> col{};
+        for (int k = 0; k < 3; ++k) {
+          for (int i = 0; i < 3; ++i) {
+            col[static_cast<size_t>(3 * k + i)] =
+                static_cast<uint8_t>(3 * kPerm3[sp][k] + kPerm3[within[k]][i]);
+          }
+        }
+        all.push_back(col);
+      }
+    }
+    return all;
+  }();
+  return orders;
+}
+
+// The column orders sorted for the search: by the first form column's value a, the value b at
+// form column t, and t itself (orders_by[t][a][b] lists indices into ColumnOrders()). A
+// second row's map decides b from a, so only those few orders need a look.
+struct OrdersBy {
+  std::vector<uint16_t> at[9][9][9];
+};
+const OrdersBy& OrdersByColumns() {
+  static const OrdersBy index = [] {
+    OrdersBy by;
+    const std::vector<std::array<uint8_t, 9>>& orders = ColumnOrders();
+    for (size_t i = 0; i < orders.size(); ++i) {
+      for (int t = 0; t < 9; ++t) {
+        by.at[t][orders[i][0]][orders[i][static_cast<size_t>(t)]].push_back(
+            static_cast<uint16_t>(i));
+      }
+    }
+    return by;
+  }();
+  return index;
+}
+
+// A line's digits 0..8 and given flags, or false when it is no line.
+bool ReadFrame(std::string_view line, Frame& f) {
+  if (line.size() != 81) return false;
+  for (int i = 0; i < 81; ++i) {
+    const char ch = line[static_cast<size_t>(i)];
+    const bool given = ch >= '1' && ch <= '9';
+    if (!given && (ch < 'A' || ch > 'I')) return false;
+    f.digit[i / 9][i % 9] = static_cast<uint8_t>(given ? ch - '1' : ch - 'A');
+    f.given[i / 9][i % 9] = given;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsFormOf(std::string_view line, std::string_view form) {
+  Frame frames[2], target;
+  if (!ReadFrame(line, frames[0]) || !ReadFrame(form, target)) return false;
+  for (int r = 0; r < 9; ++r) {
+    for (int c = 0; c < 9; ++c) {
+      frames[1].digit[c][r] = frames[0].digit[r][c];
+      frames[1].given[c][r] = frames[0].given[r][c];
+    }
+  }
+  // A form's first row reads 0..8; its second row, seen as a map of columns, is what the
+  // symmetry must turn the chosen rows' map into.
+  for (int j = 0; j < 9; ++j) {
+    if (target.digit[0][j] != j) return false;
+  }
+  const uint8_t* tau = target.digit[1];
+  for (const Frame& f : frames) {
+    for (int r0 = 0; r0 < 9; ++r0) {
+      // Where each digit stands in row r0.
+      uint8_t where[9];
+      for (int c = 0; c < 9; ++c) where[f.digit[r0][c]] = static_cast<uint8_t>(c);
+      const int band = r0 / 3;
+      for (int r1 = 3 * band; r1 < 3 * band + 3; ++r1) {
+        if (r1 == r0) continue;
+        // pi(c): the column of row r0 holding row r1's digit of column c. A column order col
+        // gives row r1 the form's second row exactly when pi(col[j]) == col[tau[j]] for all j.
+        uint8_t pi[9];
+        for (int c = 0; c < 9; ++c) pi[c] = where[f.digit[r1][c]];
+        for (int a = 0; a < 9; ++a) {
+        for (uint16_t index : OrdersByColumns().at[tau[0]][a][pi[a]]) {
+          const std::array<uint8_t, 9>& col = ColumnOrders()[index];
+          int j = 0;
+          while (j < 9 && pi[col[static_cast<size_t>(j)]] == col[tau[j]]) ++j;
+          if (j < 9) continue;
+          // The relabelling that makes row r0 read 0..8 in this order; then every row must be
+          // one of the form's, bands and rows in an order the symmetries allow, givens alike.
+          uint8_t label[9];
+          for (int k = 0; k < 9; ++k) label[f.digit[r0][col[static_cast<size_t>(k)]]] = static_cast<uint8_t>(k);
+          auto same_row = [&](int r, int t) {
+            for (int k = 0; k < 9; ++k) {
+              const int c = col[static_cast<size_t>(k)];
+              if (label[f.digit[r][c]] != target.digit[t][k] || f.given[r][c] != target.given[t][k]) {
+                return false;
+              }
+            }
+            return true;
+          };
+          const int r2 = 3 * band + 3 - (r0 % 3) - (r1 % 3);  // the band's third row
+          if (!same_row(r0, 0) || !same_row(r1, 1) || !same_row(r2, 2)) continue;
+          // The other two bands, in either order, each with its rows in any order.
+          int others[2], at = 0;
+          for (int b = 0; b < 3; ++b) {
+            if (b != band) others[at++] = b;
+          }
+          bool matched = false;
+          for (int swap = 0; swap < 2 && !matched; ++swap) {
+            bool bands_match = true;
+            for (int k = 0; k < 2 && bands_match; ++k) {
+              const int b = others[swap ? 1 - k : k];
+              for (int t = 3 * (k + 1); t < 3 * (k + 2) && bands_match; ++t) {
+                bool found = false;
+                for (int r = 3 * b; r < 3 * b + 3 && !found; ++r) found = same_row(r, t);
+                bands_match = found;
+              }
+            }
+            matched = bands_match;
+          }
+          if (matched) return true;
+        }
+        }
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace quorvel::puzzle

@@ -25,4 +25,9 @@ LineStrings SplitLine(std::string_view line);
 // The same for a puzzle string ("0" for an empty cell) and its solution string.
 std::string CanonicalForm(std::string_view puzzle, std::string_view solution);
 
+// Whether `form`, a canonical form (its first row 1..9 once relabelled), is the canonical form
+// of `line`: the same puzzle under some symmetry. Far quicker than working the form out, as a
+// form read from a file is checked against its puzzle. False for malformed lines.
+bool IsFormOf(std::string_view line, std::string_view form);
+
 }  // namespace quorvel::puzzle

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "banks/builtin_banks.h"
+#include "puzzle/banks.h"
 #include "test_util.h"
 
 namespace quorvel::puzzle {
@@ -81,6 +84,7 @@ TEST(CanonicalForm, CopiesShareOneFormAndOthersDiffer) {
   for (const auto& [what, copy] : copies) {
     ASSERT_NE(copy, line) << what;
     EXPECT_EQ(CanonicalForm(copy), form) << what;
+    EXPECT_TRUE(IsFormOf(copy, form)) << what;
   }
   // The same puzzle given as puzzle and solution strings.
   EXPECT_EQ(CanonicalForm(kPuzzle, kSolution), form);
@@ -94,8 +98,34 @@ TEST(CanonicalForm, CopiesShareOneFormAndOthersDiffer) {
   std::string across = SwapRows(line, 2, 3);
   for (const std::string& other : {more, moved, across}) {
     EXPECT_NE(CanonicalForm(other), form) << other;
+    EXPECT_FALSE(IsFormOf(other, form)) << other;
+    EXPECT_FALSE(IsFormOf(line, CanonicalForm(other))) << other;
   }
+  std::string reversed = form;
+  std::reverse(reversed.begin(), reversed.end());
+  EXPECT_FALSE(IsFormOf(line, reversed));
+  EXPECT_FALSE(IsFormOf(line, line)) << "a line that is no canonical form";
   EXPECT_NE(CanonicalForm(more), CanonicalForm(moved));
+}
+
+TEST(CanonicalForm, TheQuickCheckAgreesWithTheFormOnEveryBank) {
+  // Every 25th line of each classic bank, scrambled: its own form is its form, its
+  // neighbour's is not.
+  const BankSet& banks = banks::BuiltInBanks();
+  int checked = 0;
+  for (int bank = 0; bank < BankSet::kClassicBanks; ++bank) {
+    const std::vector<std::string_view>& lines = banks.Bank(bank);
+    for (size_t i = 0; i + 1 < lines.size(); i += 25) {
+      const std::string line(lines[i]);
+      const std::string copy = RelabelLine(
+          SwapStacks(SwapRows(Transpose(line), 3 * (i % 3), 3 * (i % 3) + 2), 0, 1 + i % 2),
+          "519342867");
+      EXPECT_TRUE(IsFormOf(copy, banks.Form(bank, static_cast<uint32_t>(i)))) << line;
+      EXPECT_FALSE(IsFormOf(copy, banks.Form(bank, static_cast<uint32_t>(i + 1)))) << line;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 400);
 }
 
 TEST(CanonicalForm, RefusesMalformedLines) {
