@@ -363,6 +363,48 @@ TEST_F(E2E, FixedBooksKeepTheirBytes) {
   }
 }
 
+// The book design's pages pinned the same way, before its code is reshaped: a whole book of every
+// kind and layout with all the front matter, and a cover of every theme.
+TEST_F(E2E, BookDesignBooksAndCoversKeepTheirBytes) {
+  auto sha = [](const std::string& path) {
+    return Shell("sha256sum < '" + path + "' | cut -c1-16").out.substr(0, 16);
+  };
+  auto make = [&](const std::string& args) {
+    const Result r = Shell("SOURCE_DATE_EPOCH=1800000000 XDG_RUNTIME_DIR=" +
+                           (dir_ / "run").string() + " " QUORVEL_BOOK " " + args);
+    EXPECT_EQ(r.status, 0) << args << "\n" << r.out;
+  };
+  const bool write = std::getenv("QUORVEL_WRITE_GOLDEN") != nullptr;
+  const std::string whole = Path("whole.pdf");
+  make("--seed 11 --paper 6x9 --print-ready --front-matter all --section-pages "
+       "--title 'Pinned Puzzles' --subtitle 'Every kind' --author 'Ana Lee' "
+       "--publisher 'Lee Press' --isbn 978-0-306-40615-7 --edition 'First edition' "
+       "--section standard:easy:6:1 --section standard:standard:8:2 --section standard:hard:8:4 "
+       "--section standard:expert:2:1c --section samurai:extreme:2 --section x:hard:4:2 "
+       "--section jigsaw:expert:4:2 --section 6x6:hard:8:4 --section 4x4:easy:8:4 -o " +
+       whole);
+  const std::string pages_file = std::string(QUORVEL_GOLDEN "/") + "whole.pages";
+  const std::vector<std::string> digests = testing::PageDigests(FileBytes(whole));
+  EXPECT_EQ(digests.size(), 64u);
+  if (write) std::ofstream(pages_file) << testing::JoinLines(digests);
+  if (sha(whole) != "a2085f917a9c1a0d") {
+    ADD_FAILURE() << "the whole book changed; "
+                  << testing::FirstChangedPage(digests, FileBytes(pages_file), whole);
+  }
+  const std::pair<const char*, const char*> themes[] = {{"midnight", "24bdc2baa0c825f1"},
+                                                        {"sunrise", "30dba0a34883f945"},
+                                                        {"forest", "9471978c6fb5f930"},
+                                                        {"paper", "bfa452d245fae5b4"},
+                                                        {"ocean", "2148e933260d2f1c"}};
+  for (const auto& [theme, pinned] : themes) {
+    const std::string cover = Path(std::string("cover-") + theme + ".pdf");
+    make("--seed 3 --paper 6x9 --print-ready --pages 90 --title 'Cover " + std::string(theme) +
+         "' --author 'Ana Lee' --blurb 'Ninety pages of puzzles.' --cover-theme " + theme +
+         " --cover " + cover + " --force -o " + Path("covered.pdf"));
+    EXPECT_EQ(sha(cover), pinned) << "the " << theme << " cover changed";
+  }
+}
+
 }  // namespace
 }  // namespace quorvel
 
