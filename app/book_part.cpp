@@ -9,6 +9,7 @@
 #include <QStyle>
 
 #include "pages/book.h"
+#include "puzzle/kinds.h"
 #include "puzzle/variant.h"
 
 namespace quorvel::app {
@@ -23,15 +24,6 @@ struct LayoutChoice {
 constexpr LayoutChoice kLayouts[] = {
     {"1", 1, false}, {"1 + candidates", 1, true}, {"2", 2, false}, {"4", 4, false}};
 
-// The kinds a section can be, in the order the table lists them, with their captions.
-struct KindChoice {
-  puzzle::PuzzleKind kind;
-  const char* caption;
-};
-constexpr KindChoice kKinds[] = {
-    {puzzle::PuzzleKind::kStandard, "Standard"}, {puzzle::PuzzleKind::kSamurai, "Samurai"},
-    {puzzle::PuzzleKind::kX, "X-Sudoku"},        {puzzle::PuzzleKind::kJigsaw, "Jigsaw"},
-    {puzzle::PuzzleKind::kSix, "6x6"},           {puzzle::PuzzleKind::kFour, "4x4"}};
 
 int LayoutIndex(const pages::Section& s) {
   for (int i = 0; i < 4; ++i) {
@@ -207,14 +199,15 @@ void BookPart::ShowSections() {
   for (int row = 0; row < static_cast<int>(sections_.size()); ++row) {
     const pages::Section& s = sections_[static_cast<size_t>(row)];
     auto* kind = new QComboBox;
-    for (const KindChoice& choice : kKinds) {
-      kind->addItem(QString::fromLatin1(choice.caption));
+    // The kinds in the registry's order, by their captions.
+    for (const puzzle::KindInfo& choice : puzzle::Kinds()) {
+      kind->addItem(QString::fromUtf8(choice.caption.data(), static_cast<int>(choice.caption.size())));
       if (choice.kind == s.kind) kind->setCurrentIndex(kind->count() - 1);
     }
     // Only the levels the kind offers: the children's grids have fewer.
     auto* level = new QComboBox;
     for (int i = 0; i < 6; ++i) {
-      if (puzzle::IsVariant(s.kind) && !puzzle::HasLevel(s.kind, i)) continue;
+      if (!puzzle::HasLevel(s.kind, i)) continue;
       const std::string caption = pages::LevelCaption(i);
       level->addItem(QString::fromStdString(caption.substr(0, caption.size() - 7)), i);
       if (i == s.level) level->setCurrentIndex(level->count() - 1);
@@ -225,16 +218,16 @@ void BookPart::ShowSections() {
     auto* layout = new QComboBox;
     for (const LayoutChoice& choice : kLayouts) {
       layout->addItem(QString::fromLatin1(choice.caption));
-      // Candidates are printed for Standard puzzles only.
-      if (choice.candidates && s.kind != puzzle::PuzzleKind::kStandard) {
+      // Candidates are printed for the kinds that offer them only.
+      if (choice.candidates && !puzzle::KindOf(s.kind).candidates) {
         qobject_cast<QStandardItemModel*>(layout->model())
             ->item(layout->count() - 1)
             ->setEnabled(false);
       }
     }
     layout->setCurrentIndex(LayoutIndex(s));
-    // A Samurai page holds one puzzle.
-    layout->setEnabled(!s.Samurai());
+    // A page of five overlapping grids holds one puzzle.
+    layout->setEnabled(!puzzle::KindOf(s.kind).five_grids);
     tbl_sections->setCellWidget(row, 0, kind);
     tbl_sections->setCellWidget(row, 1, level);
     tbl_sections->setCellWidget(row, 2, count);
@@ -243,11 +236,12 @@ void BookPart::ShowSections() {
     auto section = [this, row]() -> pages::Section& { return sections_[static_cast<size_t>(row)]; };
     connect(kind, &QComboBox::currentIndexChanged, this, [this, section](int index) {
       pages::Section& chosen = section();
-      chosen.kind = kKinds[index].kind;
-      if (chosen.kind != puzzle::PuzzleKind::kStandard) chosen.candidates = false;
-      if (chosen.Samurai()) chosen.per_page = 1;
+      chosen.kind = puzzle::Kinds().at(static_cast<size_t>(index)).kind;
+      const puzzle::KindInfo& kind = puzzle::KindOf(chosen.kind);
+      if (!kind.candidates) chosen.candidates = false;
+      if (kind.five_grids) chosen.per_page = 1;
       // A level the kind lacks becomes the kind's hardest.
-      if (puzzle::IsVariant(chosen.kind) && !puzzle::HasLevel(chosen.kind, chosen.level)) {
+      if (!puzzle::HasLevel(chosen.kind, chosen.level)) {
         chosen.level = puzzle::Levels(chosen.kind).back();
       }
       // The row is shown anew once this box's signal is over: it is one of the row's widgets.

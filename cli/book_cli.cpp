@@ -21,6 +21,7 @@
 #include "pages/output_name.h"
 #include "pages/paper.h"
 #include "pages/plan_file.h"
+#include "puzzle/kinds.h"
 #include "puzzle/random.h"
 #include "quorvel/version.h"
 #include "report/embedded_font.h"
@@ -123,6 +124,35 @@ std::string JoinNames(const std::vector<std::string>& names) {
   return joined;
 }
 
+// The section kinds as --help lists them, each with what sets it apart: "standard, samurai, x
+// (X-Sudoku), jigsaw, 6x6 (very-easy to hard) or 4x4 (very-easy and easy)".
+std::string KindsHelp() {
+  std::string text;
+  const std::vector<puzzle::KindInfo>& kinds = puzzle::Kinds();
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const puzzle::KindInfo& k = kinds[i];
+    if (i > 0) text += i + 1 == kinds.size() ? " or " : ", ";
+    text += k.key;
+    std::string notes(k.help);
+    const std::vector<int> levels = puzzle::Levels(k.kind);
+    if (levels.size() < 6) {
+      notes += (notes.empty() ? "" : ", ") + pages::LevelName(levels.front()) +
+               (levels.size() == 2 ? " and " : " to ") + pages::LevelName(levels.back());
+    }
+    if (!notes.empty()) text += " (" + notes + ")";
+  }
+  return text;
+}
+
+// The kinds whose pages can print candidates, by their window captions: "Standard".
+std::string CandidateKinds() {
+  std::vector<std::string> names;
+  for (const puzzle::KindInfo& k : puzzle::Kinds()) {
+    if (k.candidates) names.emplace_back(k.caption);
+  }
+  return JoinNames(names);
+}
+
 // The one line of a name that is no place for an output file, or that names a file already
 // there without --force.
 std::string OutputProblem(std::string& name, bool force, bool pdf) {
@@ -213,10 +243,9 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
       app.add_option(
              "--section", sections,
              "A part of the book (book design), repeated for each: KIND:LEVEL:COUNT[:LAYOUT], "
-             "such as standard:easy:50:2, samurai:expert:20 or jigsaw:hard:30:2; KIND standard, "
-             "samurai, x (X-Sudoku), jigsaw, 4x4 or 6x6 (children's grids: 4x4 very-easy and "
-             "easy, 6x6 very-easy to hard), COUNT puzzles, LAYOUT 1, 1c (with candidates, "
-             "Standard only), 2 or 4 a page")
+             "such as standard:easy:50:2, samurai:expert:20 or jigsaw:hard:30:2; KIND " +
+                 KindsHelp() + ", COUNT puzzles, LAYOUT 1, 1c (with candidates, " +
+                 CandidateKinds() + " only), 2 or 4 a page")
           ->check(non_empty)
           ->take_all();
   std::string paper = pages::PaperName(book.layout.paper);

@@ -8,6 +8,7 @@
 
 #include "pages/words.h"
 #include "puzzle/canonical.h"
+#include "puzzle/kinds.h"
 #include "puzzle/variant.h"
 #include "report/embedded_font.h"
 #include "report/numbers.h"
@@ -202,7 +203,7 @@ void DrawVariantGrid(report::SinglePagePdf& pdf, const Rect& at, const PickedPuz
   const puzzle::GridGeometry geometry = puzzle::VariantGeometry(p.kind, p.layout);
   const int n = geometry.Size();
   const double c = at.width / n;
-  if (p.kind == puzzle::PuzzleKind::kX) {
+  if (puzzle::KindOf(p.kind).shaded_diagonals) {
     constexpr Cmyk kShade{0, 0, 0, 0.15};
     for (int r = 0; r < n; ++r) {
       pdf.FillRect({at.left + r * c, at.top + r * c, c, c}, kShade);

@@ -11,6 +11,7 @@
 #include "pages/cover.h"
 #include "pages/output_name.h"
 #include "pages/paper.h"
+#include "puzzle/kinds.h"
 #include "report/numbers.h"
 
 namespace quorvel::pages {
@@ -179,7 +180,7 @@ class Reader {
         const std::string key(key_name.str());
         if (key == "kind") {
           std::optional<puzzle::PuzzleKind> parsed = ParseKind(String(value, key));
-          if (!parsed) Fail(value.source(), std::string("'kind' must be one of ") + kKindNames);
+          if (!parsed) Fail(value.source(), "'kind' must be one of " + puzzle::KindKeys());
           s.kind = *parsed;
           kind = true;
         } else if (key == "level") {

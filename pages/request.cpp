@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pages/book.h"
+#include "puzzle/kinds.h"
 #include "puzzle/variant.h"
 
 namespace quorvel::pages {
@@ -75,7 +76,7 @@ std::optional<Section> ParseSection(std::string_view text, std::string& problem)
   Section s;
   std::optional<puzzle::PuzzleKind> kind = ParseKind(parts[0]);
   if (!kind) {
-    problem = quoted + ": unknown kind \"" + std::string(parts[0]) + "\"; use " + kKindNames;
+    problem = quoted + ": unknown kind \"" + std::string(parts[0]) + "\"; use " + puzzle::KindKeys();
     return std::nullopt;
   }
   s.kind = *kind;

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "puzzle/kinds.h"
 #include "puzzle/options.h"
 
 namespace quorvel::puzzle {
@@ -152,69 +153,29 @@ VariantPuzzle Apply(const VariantPuzzle& p, const Move& m, const std::vector<int
 
 }  // namespace
 
-bool IsVariant(PuzzleKind kind) {
-  return kind != PuzzleKind::kStandard && kind != PuzzleKind::kSamurai;
-}
+bool IsVariant(PuzzleKind kind) { return KindOf(kind).variant; }
 
 const std::vector<PuzzleKind>& VariantKinds() {
-  static const std::vector<PuzzleKind> kinds = {PuzzleKind::kX, PuzzleKind::kJigsaw,
-                                                PuzzleKind::kSix, PuzzleKind::kFour};
+  static const std::vector<PuzzleKind> kinds = [] {
+    std::vector<PuzzleKind> variants;
+    for (const KindInfo& k : Kinds()) {
+      if (k.variant) variants.push_back(k.kind);
+    }
+    return variants;
+  }();
   return kinds;
 }
 
-int GridSize(PuzzleKind kind) {
-  return kind == PuzzleKind::kFour ? 4 : kind == PuzzleKind::kSix ? 6 : 9;
-}
+int GridSize(PuzzleKind kind) { return KindOf(kind).size; }
 
-std::string KindKey(PuzzleKind kind) {
-  switch (kind) {
-    case PuzzleKind::kStandard:
-      return "standard";
-    case PuzzleKind::kSamurai:
-      return "samurai";
-    case PuzzleKind::kX:
-      return "x";
-    case PuzzleKind::kJigsaw:
-      return "jigsaw";
-    case PuzzleKind::kFour:
-      return "4x4";
-    case PuzzleKind::kSix:
-      return "6x6";
-  }
-  return "?";
-}
+std::string KindKey(PuzzleKind kind) { return std::string(KindOf(kind).key); }
 
-std::optional<PuzzleKind> KindFromKey(std::string_view key) {
-  for (PuzzleKind k : {PuzzleKind::kStandard, PuzzleKind::kSamurai, PuzzleKind::kX,
-                       PuzzleKind::kJigsaw, PuzzleKind::kFour, PuzzleKind::kSix}) {
-    if (KindKey(k) == key) return k;
-  }
-  return std::nullopt;
-}
+std::optional<PuzzleKind> KindFromKey(std::string_view key) { return KindByKey(key); }
 
-std::string KindTitle(PuzzleKind kind) {
-  switch (kind) {
-    case PuzzleKind::kStandard:
-      return "Sudoku";
-    case PuzzleKind::kSamurai:
-      return "Samurai Sudoku";
-    case PuzzleKind::kX:
-      return "X-Sudoku";
-    case PuzzleKind::kJigsaw:
-      return "Jigsaw Sudoku";
-    case PuzzleKind::kFour:
-      return "4x4 Sudoku";
-    case PuzzleKind::kSix:
-      return "6x6 Sudoku";
-  }
-  return "?";
-}
+std::string KindTitle(PuzzleKind kind) { return std::string(KindOf(kind).title); }
 
 bool HasLevel(PuzzleKind kind, int level) {
-  if (level < 0 || level > 5) return false;
-  if (kind == PuzzleKind::kFour) return level <= 1;
-  if (kind == PuzzleKind::kSix) return level <= 3;
-  return true;
+  return level >= 0 && level <= 5 && KindOf(kind).bank_of_level[static_cast<size_t>(level)] >= 0;
 }
 
 std::vector<int> Levels(PuzzleKind kind) {
@@ -225,18 +186,14 @@ std::vector<int> Levels(PuzzleKind kind) {
   return levels;
 }
 
-int BankCount(PuzzleKind kind) {
-  return kind == PuzzleKind::kFour ? 2 : kind == PuzzleKind::kSix ? 4 : 5;
-}
+int BankCount(PuzzleKind kind) { return KindOf(kind).banks; }
 
 int BankOf(PuzzleKind kind, int level) {
-  if (kind == PuzzleKind::kFour || kind == PuzzleKind::kSix) return level;
-  return GetBankLevel(level) - 1;
+  return KindOf(kind).bank_of_level.at(static_cast<size_t>(level));
 }
 
 std::string BankName(PuzzleKind kind, int bank) {
-  const std::string key = KindKey(kind);
-  return GridSize(kind) == 9 ? key + std::to_string(bank) : key + "-" + std::to_string(bank);
+  return std::string(KindOf(kind).bank_prefix) + std::to_string(bank);
 }
 
 VariantPuzzle ParseVariantLine(PuzzleKind kind, std::string_view line) {
@@ -290,22 +247,7 @@ std::string VariantLine(PuzzleKind kind, const VariantPuzzle& p) {
 }
 
 GridGeometry VariantGeometry(PuzzleKind kind, std::string_view layout) {
-  switch (kind) {
-    case PuzzleKind::kX:
-      return GridGeometry(GridGeometry::Classic()).AddDiagonals();
-    case PuzzleKind::kJigsaw: {
-      if (layout.size() != 81) throw std::invalid_argument("a Jigsaw layout has 81 cells");
-      std::vector<int> regions;
-      for (char c : layout) regions.push_back(c - '1');
-      return GridGeometry::Regions(9, std::move(regions));
-    }
-    case PuzzleKind::kFour:
-      return GridGeometry::Boxes(4, 2, 2);
-    case PuzzleKind::kSix:
-      return GridGeometry::Boxes(6, 2, 3);
-    default:
-      return GridGeometry::Classic();
-  }
+  return KindOf(kind).geometry(layout);
 }
 
 int VariantBankIndex(PuzzleKind kind, int bank) {

@@ -404,7 +404,7 @@ TEST_F(WholeBook, BadInputIsRefusedBeforeAnyWork) {
       {"--section 4x4:hard:10", "4x4 Sudoku has no level hard; its levels are very-easy and easy"},
       {"--section 6x6:expert:4", "its levels are very-easy, easy, standard and hard"},
       {"--section x:hard:10:1c", "candidates are printed for Standard puzzles only"},
-      {"--section kakuro:easy:3", "use standard, samurai, x, jigsaw, 4x4 or 6x6"},
+      {"--section kakuro:easy:3", "use standard, samurai, x, jigsaw, 6x6 or 4x4"},
   };
   for (const Bad& b : bad) {
     EXPECT_REFUSED(Book(b.args + " -o " + Path("x.pdf")), b.args, b.says);

@@ -13,6 +13,7 @@
 
 #include "pages/paper.h"
 #include "pages/templates/templates.h"
+#include "puzzle/kinds.h"
 #include "report/font_metrics.h"
 #include "report/numbers.h"
 
@@ -126,7 +127,7 @@ void VariantGrid(const Sheet& sheet, puzzle::PuzzleKind kind, const std::string&
   const int n = geometry.Size();
   const double c = side / n;
   // The shading first, under the rules and digits.
-  if (kind == puzzle::PuzzleKind::kX) {
+  if (puzzle::KindOf(kind).shaded_diagonals) {
     for (int r = 0; r < n; ++r) {
       sheet.Shade(x + r * c, y + r * c, c, c, kDiagonalShade);
       if (n - 1 - r != r) sheet.Shade(x + (n - 1 - r) * c, y + r * c, c, c, kDiagonalShade);

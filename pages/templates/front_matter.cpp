@@ -10,6 +10,7 @@
 #include "pages/templates/book_design.h"
 #include "pages/templates/templates.h"
 #include "puzzle/canonical.h"
+#include "puzzle/kinds.h"
 #include "puzzle/random.h"
 #include "puzzle/variant.h"
 
@@ -282,30 +283,6 @@ void DrawSamuraiRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateCont
 
 namespace {
 
-// The rules of a variant, in the words of its how-to-play page.
-std::string VariantRules(puzzle::PuzzleKind kind) {
-  switch (kind) {
-    case puzzle::PuzzleKind::kX:
-      return "X-Sudoku is Sudoku with one rule more. Fill every empty cell with a digit from 1 "
-             "to 9 so that each row, each column and each box of 3 x 3 cells holds every digit "
-             "exactly once, and so does each of the two long diagonals: the grey cells from "
-             "corner to corner.";
-    case puzzle::PuzzleKind::kJigsaw:
-      return "Jigsaw Sudoku has nine rows and nine columns, and in place of boxes nine regions "
-             "of nine cells each, outlined by heavy lines, whose shapes change from puzzle to "
-             "puzzle. Fill every empty cell with a digit from 1 to 9 so that each row, each "
-             "column and each region holds every digit exactly once.";
-    case puzzle::PuzzleKind::kFour:
-      return "A 4x4 Sudoku has four rows, four columns and four boxes of 2 x 2 cells. Fill "
-             "every empty cell with a digit from 1 to 4 so that each row, each column and each "
-             "box holds every digit exactly once.";
-    default:
-      return "A 6x6 Sudoku has six rows, six columns and six boxes of two rows and three "
-             "columns. Fill every empty cell with a digit from 1 to 6 so that each row, each "
-             "column and each box holds every digit exactly once.";
-  }
-}
-
 // A first step of a variant's example: an empty cell whose houses leave it one digit.
 std::string VariantFirstStep(puzzle::PuzzleKind kind, const puzzle::VariantPuzzle& e) {
   const puzzle::GridGeometry geometry = puzzle::VariantGeometry(kind, e.layout);
@@ -328,11 +305,10 @@ std::string VariantFirstStep(puzzle::PuzzleKind kind, const puzzle::VariantPuzzl
       if (!seen[static_cast<size_t>(d)]) ++left, digit = d;
     }
     if (left != 1) continue;
-    const std::string houses = kind == puzzle::PuzzleKind::kJigsaw
-                                   ? "its row, its column or its region"
-                               : houses_of[static_cast<size_t>(cell)].size() > 3
-                                   ? "its row, its column, its box or its diagonal"
-                                   : "its row, its column or its box";
+    const std::string region(puzzle::KindOf(kind).region_word);
+    const std::string houses = houses_of[static_cast<size_t>(cell)].size() > 3
+                                   ? "its row, its column, its " + region + " or its diagonal"
+                                   : "its row, its column or its " + region;
     return "A first step: look at the empty cell in row " + std::to_string(cell / n + 1) +
            ", column " + std::to_string(cell % n + 1) + " of the example. Every digit but " +
            std::to_string(digit) + " already stands in " + houses + ", so " +
@@ -348,7 +324,7 @@ void DrawVariantRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateCont
   const LiveArea live = Live(context, spec);
   const Column column = ColumnOf(live);
   double top = PageHeading(sheet, column, "How to Play " + puzzle::KindTitle(kind), live.top + 0.2);
-  top = Paragraph(sheet, column, VariantRules(kind), kRulesSize, top);
+  top = Paragraph(sheet, column, std::string(puzzle::KindOf(kind).rules), kRulesSize, top);
   top = Paragraph(sheet, column,
                   "Every puzzle has exactly one solution under these rules, and logic alone "
                   "finds it. The answers are at the back of the book.",

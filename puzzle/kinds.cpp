@@ -1,0 +1,134 @@
+#include "puzzle/kinds.h"
+
+#include <stdexcept>
+
+namespace quorvel::puzzle {
+namespace {
+
+GridGeometry ClassicGeometry(std::string_view) { return GridGeometry::Classic(); }
+GridGeometry XGeometry(std::string_view) {
+  return GridGeometry(GridGeometry::Classic()).AddDiagonals();
+}
+GridGeometry JigsawGeometry(std::string_view layout) {
+  if (layout.size() != 81) throw std::invalid_argument("a Jigsaw layout has 81 cells");
+  std::vector<int> regions;
+  for (char c : layout) regions.push_back(c - '1');
+  return GridGeometry::Regions(9, std::move(regions));
+}
+GridGeometry SixGeometry(std::string_view) { return GridGeometry::Boxes(6, 2, 3); }
+GridGeometry FourGeometry(std::string_view) { return GridGeometry::Boxes(4, 2, 2); }
+
+// The classic levels' banks: Easy and Standard share the second.
+constexpr std::array<int, 6> kClassicBanks = {0, 1, 1, 2, 3, 4};
+
+std::vector<KindInfo> MakeKinds() {
+  std::vector<KindInfo> kinds;
+  {
+    KindInfo k;
+    k.kind = PuzzleKind::kStandard, k.key = "standard", k.title = "Sudoku",
+    k.caption = "Standard";
+    k.candidates = true;
+    k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "tk";
+    k.geometry = ClassicGeometry;
+    kinds.push_back(k);
+  }
+  {
+    KindInfo k;
+    k.kind = PuzzleKind::kSamurai, k.key = "samurai", k.title = "Samurai Sudoku",
+    k.caption = "Samurai";
+    k.five_grids = true;
+    k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "tk";
+    k.geometry = ClassicGeometry;
+    kinds.push_back(k);
+  }
+  {
+    KindInfo k;
+    k.kind = PuzzleKind::kX, k.key = "x", k.title = "X-Sudoku", k.caption = "X-Sudoku",
+    k.help = "X-Sudoku";
+    k.variant = true;
+    k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "x";
+    k.shaded_diagonals = true;
+    k.rules =
+        "X-Sudoku is Sudoku with one rule more. Fill every empty cell with a digit from 1 "
+        "to 9 so that each row, each column and each box of 3 x 3 cells holds every digit "
+        "exactly once, and so does each of the two long diagonals: the grey cells from "
+        "corner to corner.";
+    k.geometry = XGeometry;
+    kinds.push_back(k);
+  }
+  {
+    KindInfo k;
+    k.kind = PuzzleKind::kJigsaw, k.key = "jigsaw", k.title = "Jigsaw Sudoku",
+    k.caption = "Jigsaw";
+    k.variant = true;
+    k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "jigsaw";
+    k.region_word = "region";
+    k.rules =
+        "Jigsaw Sudoku has nine rows and nine columns, and in place of boxes nine regions "
+        "of nine cells each, outlined by heavy lines, whose shapes change from puzzle to "
+        "puzzle. Fill every empty cell with a digit from 1 to 9 so that each row, each "
+        "column and each region holds every digit exactly once.";
+    k.geometry = JigsawGeometry;
+    kinds.push_back(k);
+  }
+  {
+    KindInfo k;
+    k.kind = PuzzleKind::kSix, k.key = "6x6", k.title = "6x6 Sudoku", k.caption = "6x6",
+    k.size = 6;
+    k.variant = true;
+    k.bank_of_level = {0, 1, 2, 3, -1, -1}, k.banks = 4, k.bank_prefix = "6x6-";
+    k.rules =
+        "A 6x6 Sudoku has six rows, six columns and six boxes of two rows and three "
+        "columns. Fill every empty cell with a digit from 1 to 6 so that each row, each "
+        "column and each box holds every digit exactly once.";
+    k.geometry = SixGeometry;
+    kinds.push_back(k);
+  }
+  {
+    KindInfo k;
+    k.kind = PuzzleKind::kFour, k.key = "4x4", k.title = "4x4 Sudoku", k.caption = "4x4",
+    k.size = 4;
+    k.variant = true;
+    k.bank_of_level = {0, 1, -1, -1, -1, -1}, k.banks = 2, k.bank_prefix = "4x4-";
+    k.rules =
+        "A 4x4 Sudoku has four rows, four columns and four boxes of 2 x 2 cells. Fill "
+        "every empty cell with a digit from 1 to 4 so that each row, each column and each "
+        "box holds every digit exactly once.";
+    k.geometry = FourGeometry;
+    kinds.push_back(k);
+  }
+  return kinds;
+}
+
+}  // namespace
+
+const std::vector<KindInfo>& Kinds() {
+  static const std::vector<KindInfo> kinds = MakeKinds();
+  return kinds;
+}
+
+const KindInfo& KindOf(PuzzleKind kind) {
+  for (const KindInfo& k : Kinds()) {
+    if (k.kind == kind) return k;
+  }
+  throw std::invalid_argument("a puzzle kind without an entry");
+}
+
+std::optional<PuzzleKind> KindByKey(std::string_view key) {
+  for (const KindInfo& k : Kinds()) {
+    if (k.key == key) return k.kind;
+  }
+  return std::nullopt;
+}
+
+std::string KindKeys() {
+  std::string keys;
+  const std::vector<KindInfo>& kinds = Kinds();
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    if (i > 0) keys += i + 1 == kinds.size() ? " or " : ", ";
+    keys += kinds[i].key;
+  }
+  return keys;
+}
+
+}  // namespace quorvel::puzzle

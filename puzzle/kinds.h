@@ -1,0 +1,59 @@
+// The puzzle kinds: one entry each, holding what the rest of the program asks of a kind (its
+// key and names, its grid, its levels and banks, how its pages decorate it and the words of its
+// how-to-play page). The front ends, plan files, manifests and pages iterate this table rather
+// than naming kinds; a new kind is a new entry.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "puzzle/geometry.h"
+#include "puzzle/options.h"
+
+namespace quorvel::puzzle {
+
+struct KindInfo {
+  PuzzleKind kind;
+  // The word sections, plan files and manifests name the kind by: "standard", "x", "6x6".
+  std::string_view key;
+  // Its name in print ("X-Sudoku", "6x6 Sudoku") and in the window's sections table
+  // ("X-Sudoku", "6x6").
+  std::string_view title, caption;
+  // What --help says of it beside its key, "" for nothing: "X-Sudoku", "children's grid".
+  std::string_view help;
+  int size = 9;  // the grid's rows and columns
+  // A variant: drawn from banks of its own lines and solved on its own geometry; the classic
+  // kinds (Standard, Samurai) draw from the five classic banks.
+  bool variant = false;
+  // Five overlapping grids a puzzle, one puzzle a page.
+  bool five_grids = false;
+  // Whether its pages may print the candidates of every empty cell.
+  bool candidates = false;
+  // The bank of each level 0..5 among the kind's banks, -1 where the kind has no such level;
+  // and how many banks it has.
+  std::array<int, 6> bank_of_level{};
+  int banks = 0;
+  // Its bank files' names: the prefix, then the bank's number ("x" 2 -> "x2"; "6x6-" 1 ->
+  // "6x6-1").
+  std::string_view bank_prefix;
+  // Its cells of both long diagonals shaded on the page.
+  bool shaded_diagonals = false;
+  // What its houses other than rows and columns are called: "box" or "region".
+  std::string_view region_word = "box";
+  // The rules on its how-to-play page (variants).
+  std::string_view rules;
+  // The geometry its puzzles are solved on (a Jigsaw's from its layout of 81 region digits).
+  GridGeometry (*geometry)(std::string_view layout) = nullptr;
+};
+
+// Every kind, in the order the front ends list them and the variants' banks are compiled in.
+const std::vector<KindInfo>& Kinds();
+const KindInfo& KindOf(PuzzleKind kind);
+std::optional<PuzzleKind> KindByKey(std::string_view key);
+// The keys as a message lists them: "standard, samurai, x, jigsaw, 6x6 or 4x4".
+std::string KindKeys();
+
+}  // namespace quorvel::puzzle
