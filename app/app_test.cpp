@@ -388,6 +388,43 @@ class AppTest : public QObject {
              qPrintable(dialogs_->errors.first()));
   }
 
+  void aPlanWithEveryKeyIsSavedAsItWasOpened() {
+    // Every key a whole book's plan can hold, the window's controls or not: opened and saved again, the plan
+    // says the same.
+    QFile manifest(dir_.filePath(QStringLiteral("v1.json")));
+    QVERIFY(manifest.open(QIODevice::WriteOnly));
+    manifest.write(("{\"program\": \"" + std::string(kProgramName) +
+                    "\", \"manifest\": 2, \"puzzles\": []}")
+                       .c_str());
+    manifest.close();
+    QFile plan(dir_.filePath(QStringLiteral("every.toml")));
+    QVERIFY(plan.open(QIODevice::WriteOnly));
+    plan.write(
+        "title = 'Every Key'\nfooter = 'Lee Press, Leeds'\nauthor = 'Ana Lee'\n"
+        "subtitle = 'Volume Two'\npublisher = 'Lee Press'\ncopyright = 'Ana Lee'\n"
+        "isbn = '978-0-306-40615-7'\nedition = 'Second edition'\npaper = '6x9'\n"
+        "print_ready = true\nunique = true\ndesign = 'book'\nanswers_per_page = 4\n"
+        "bold_givens = true\nseed = 77\noutput = 'every.pdf'\nmanifest = 'every.json'\n"
+        "exclude = ['v1.json']\ncover = 'every-cover.pdf'\npaper_stock = 'cream'\n"
+        "spine_width = 0.3125\nblurb = 'Puzzles for the road.'\ncover_theme = 'forest'\n"
+        "cover_guides = true\n"
+        "[front_matter]\ntitle = true\ncopyright = true\nrules = true\ncontents = true\n"
+        "section_pages = true\n"
+        "[[section]]\nkind = 'standard'\nlevel = 'easy'\ncount = 12\nlayout = 2\n"
+        "name = 'Warm-up'\n"
+        "[[section]]\nkind = 'jigsaw'\nlevel = 'hard'\ncount = 4\nlayout = 1\n");
+    plan.close();
+    pages::BookRequest read;
+    QCOMPARE(QString::fromStdString(pages::ReadPlanFile(plan.fileName().toStdString(), read)),
+             QString());
+    dialogs_->plan_answer = plan.fileName();
+    Find<QPushButton>("btn_open_plan")->click();
+    QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join('\n')));
+    const std::string saved_as = dir_.filePath(QStringLiteral("again.toml")).toStdString();
+    QCOMPARE(QString::fromStdString(pages::PlanFileText(window_->Request(), saved_as)),
+             QString::fromStdString(pages::PlanFileText(read, saved_as)));
+  }
+
   void variantSectionsOfferOnlyTheirLevelsAndLayouts() {
     Find<QComboBox>("cb_paper")
         ->setCurrentIndex(Find<QComboBox>("cb_paper")->findText(QStringLiteral("6 x 9 in")));

@@ -598,14 +598,17 @@ pages::BookOptions TForm1::Options() const {
 }
 
 pages::BookRequest TForm1::Request() const {
-  pages::BookRequest r;
+  // What an opened plan says and the window has no control for (its output and manifest, the
+  // excluded volumes, the cover's spine width and guides) is kept; the controls give the rest.
+  pages::BookRequest r = opened_;
   r.book = Options();
   r.seed = plan_seed_;
-  r.exclude = plan_exclude_;
+  const pages::CoverOptions kept = r.cover;
   r.cover = CoverChoices();
+  r.cover.spine_width = kept.spine_width;
+  r.cover.guides = kept.guides;
   // The window names the cover at the run; a plan keeps that there is one.
-  if (cbk_cover->isChecked())
-    r.cover.file = plan_cover_file_.empty() ? "cover.pdf" : plan_cover_file_;
+  r.cover.file = cbk_cover->isChecked() ? (kept.file.empty() ? "cover.pdf" : kept.file) : "";
   return r;
 }
 
@@ -674,9 +677,8 @@ void TForm1::SetRequest(const pages::BookRequest& r) {
     cb_theme->setCurrentIndex(std::max(theme, 0));
     ed_blurb->setPlainText(QString::fromStdString(r.cover.blurb));
   }
-  plan_cover_file_ = r.cover.file;
+  opened_ = r;
   plan_seed_ = r.seed;
-  plan_exclude_ = r.exclude;
   excluded_ = o.excluded;
   manygroupClick();
 }

@@ -21,6 +21,7 @@
 #include "app/book_part.h"
 #include "app/dialogs.h"
 #include "pages/book.h"
+#include "pages/request.h"
 #include "quorvel/version.h"
 
 namespace quorvel::app {
@@ -136,10 +137,10 @@ class TForm1 : public QWidget {
   // What an opened plan adds to the controls: its seed, its excluded manifests and their
   // puzzles.
   std::optional<uint32_t> plan_seed_;
-  std::vector<std::string> plan_exclude_;
   std::shared_ptr<const pages::ExcludedPuzzles> excluded_;
   pages::Paper custom_paper_{8.5, 11};  // a plan's paper that the list does not offer
-  std::string plan_cover_file_;         // a plan's cover file, kept when it is saved again
+  // The plan last opened: what the window has no control for is saved again as it was.
+  pages::BookRequest opened_;
   QLabel* lbl_problem;                  // why the chosen options cannot make a book
 };
 
