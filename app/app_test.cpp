@@ -389,13 +389,13 @@ class AppTest : public QObject {
   }
 
   void aPlanWithEveryKeyIsSavedAsItWasOpened() {
-    // Every key a whole book's plan can hold, the window's controls or not: opened and saved again, the plan
-    // says the same.
+    // Every key a whole book's plan can hold, the window's controls or not: opened and saved again,
+    // the plan says the same.
     QFile manifest(dir_.filePath(QStringLiteral("v1.json")));
     QVERIFY(manifest.open(QIODevice::WriteOnly));
-    manifest.write(("{\"program\": \"" + std::string(kProgramName) +
-                    "\", \"manifest\": 2, \"puzzles\": []}")
-                       .c_str());
+    manifest.write(
+        ("{\"program\": \"" + std::string(kProgramName) + "\", \"manifest\": 2, \"puzzles\": []}")
+            .c_str());
     manifest.close();
     QFile plan(dir_.filePath(QStringLiteral("every.toml")));
     QVERIFY(plan.open(QIODevice::WriteOnly));

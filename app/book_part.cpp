@@ -24,7 +24,6 @@ struct LayoutChoice {
 constexpr LayoutChoice kLayouts[] = {
     {"1", 1, false}, {"1 + candidates", 1, true}, {"2", 2, false}, {"4", 4, false}};
 
-
 int LayoutIndex(const pages::Section& s) {
   for (int i = 0; i < 4; ++i) {
     if (kLayouts[i].per_page == s.per_page && kLayouts[i].candidates == s.candidates) return i;
@@ -201,7 +200,8 @@ void BookPart::ShowSections() {
     auto* kind = new QComboBox;
     // The kinds in the registry's order, by their captions.
     for (const puzzle::KindInfo& choice : puzzle::Kinds()) {
-      kind->addItem(QString::fromUtf8(choice.caption.data(), static_cast<int>(choice.caption.size())));
+      kind->addItem(
+          QString::fromUtf8(choice.caption.data(), static_cast<int>(choice.caption.size())));
       if (choice.kind == s.kind) kind->setCurrentIndex(kind->count() - 1);
     }
     // Only the levels the kind offers: the children's grids have fewer.

@@ -768,11 +768,11 @@ void TForm1::StartRun(bool samurai) {
   report::SetInterruptMessage(
       "quorvel: interrupted; " +
       (existed ? file.toStdString() + " is as it was" : std::string("no book was written")) + "\n");
-  maker_->committed_message = "quorvel: interrupted; " + file.toStdString() +
-                              (cover_file.isEmpty() ? " was written"
-                                                    : " and " + cover_file.toStdString() +
-                                                          " were written") +
-                              "\n";
+  maker_->committed_message =
+      "quorvel: interrupted; " + file.toStdString() +
+      (cover_file.isEmpty() ? " was written"
+                            : " and " + cover_file.toStdString() + " were written") +
+      "\n";
   struct QuietAfterRun {
     ~QuietAfterRun() { report::SetInterruptMessage(""); }
   } quiet_after_run;

@@ -141,7 +141,7 @@ class TForm1 : public QWidget {
   pages::Paper custom_paper_{8.5, 11};  // a plan's paper that the list does not offer
   // The plan last opened: what the window has no control for is saved again as it was.
   pages::BookRequest opened_;
-  QLabel* lbl_problem;                  // why the chosen options cannot make a book
+  QLabel* lbl_problem;  // why the chosen options cannot make a book
 };
 
 }  // namespace quorvel::app

@@ -195,7 +195,8 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
   // Numbers are written in decimal: "0x10" or "1e2" is not read as a count.
   const CLI::Validator decimal(
       [](std::string& value) {
-        const bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+        const bool digits =
+            !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
         return digits ? std::string() : "a whole number in decimal, not \"" + value + "\"";
       },
       "", "DECIMAL");
@@ -261,7 +262,8 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
                "Every puzzle of the book different: no bank line is used twice");
   app.add_option("--title", book.layout.title,
                  "The title on every page and in the PDF (default: the level, \"Hard Sudoku by "
-                 "...\"); shrunk to fit, down to 7 pt" + limit("--title"))
+                 "...\"); shrunk to fit, down to 7 pt" +
+                     limit("--title"))
       ->check(CLI::Validator(
           [](std::string& value) {
             return value.empty() ? std::string("a book needs a title") : std::string();
@@ -286,9 +288,9 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
   app.add_option("--isbn", book.publication.isbn,
                  "The ISBN on the copyright page: 10 or 13 digits, hyphens allowed")
       ->check(non_empty);
-  app.add_option("--edition", book.publication.edition,
-                 "The edition on the copyright page, such as \"First edition\"" +
-                     limit("--edition"))
+  app.add_option(
+         "--edition", book.publication.edition,
+         "The edition on the copyright page, such as \"First edition\"" + limit("--edition"))
       ->check(non_empty);
   std::string front_matter;
   auto* front_option =
@@ -313,14 +315,14 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
           ->check(non_empty)
           ->check(decimal)
           ->check(CLI::Range(1, 12));
-  app.add_flag("--bold-givens,!--no-bold-givens", book.layout.bold_givens, "Given digits in bold (book design)");
+  app.add_flag("--bold-givens,!--no-bold-givens", book.layout.bold_givens,
+               "Given digits in bold (book design)");
   app.add_flag("--large-print,!--no-large-print", book.layout.large_print,
                "Large print (book design): one puzzle a page, bold givens of 16 pt or more, a "
                "larger running head and page numbers, four answers a page");
-  auto* seed_option =
-      app.add_option("--seed", seed, "Make the book reproducible from this seed")
-          ->check(non_empty)
-          ->check(decimal);
+  auto* seed_option = app.add_option("--seed", seed, "Make the book reproducible from this seed")
+                          ->check(non_empty)
+                          ->check(decimal);
   app.add_flag("--force", options.force, "Overwrite existing output files");
   auto* output_option =
       app.add_option("-o,--output", request.output,
@@ -566,15 +568,15 @@ int Main(int argc, const char* const* argv, std::ostream& err) {
   const std::string lead = std::string(on_terminal ? "\n" : "") + "quorvel-book: interrupted; ";
   report::SetInterruptMessage(
       lead +
-      (existing.empty() ? std::string("no book was written")
-                        : JoinNames(existing) + (existing.size() == 1 ? " is as it was"
-                                                                      : " are as they were")) +
+      (existing.empty()
+           ? std::string("no book was written")
+           : JoinNames(existing) + (existing.size() == 1 ? " is as it was" : " are as they were")) +
       "\n");
   report::InstallInterruptCleanup();
   try {
     pages::BookMaker maker(banks::BuiltInBanks(), page_stream_file);
-    maker.committed_message = lead + JoinNames(outputs) +
-                              (outputs.size() == 1 ? " was written" : " were written") + "\n";
+    maker.committed_message =
+        lead + JoinNames(outputs) + (outputs.size() == 1 ? " was written" : " were written") + "\n";
     if (request.seed) maker.Random().SetSeedCounter(puzzle::MakeSequenceCounter(*request.seed));
     // Without --force a file that appears under the name meanwhile is never replaced.
     maker.Renderer().ReplaceExisting = options->force;

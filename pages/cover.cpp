@@ -142,8 +142,8 @@ CoverLayout LayOut(const BookOptions& book, const CoverOptions& cover, int pages
   l.title = *title;
   if (subtitle) l.subtitle = *subtitle;
   if (!words.subtitle.empty() && !Fit(words.subtitle, kRegular, front.width, room / 3, 18, 9, 2)) {
-    l.problem = NoRoom("the subtitle", words.subtitle, kRegular, 9, 1.2, front.width, room / 3,
-                       "front");
+    l.problem =
+        NoRoom("the subtitle", words.subtitle, kRegular, 9, 1.2, front.width, room / 3, "front");
     return l;
   }
   if (!words.author.empty() && !Fit(words.author, kRegular, front.width, 0.4, 16, 8, 1)) {
@@ -461,7 +461,8 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
     pdf.Text("TRIM", kBold, 7, g.Trim().left + 0.03, g.Trim().top + 0.1, label);
     pdf.Text("SAFE AREA", kBold, 7, back.left + 0.03, back.Bottom() - 0.04, label);
     pdf.Text("SAFE AREA", kBold, 7, front.left + 0.03, front.Bottom() - 0.04, label);
-    pdf.Text("SPINE " + report::FixedNumber(g.spine, 3) + " in", kBold, 7, g.Spine().Right() + 0.04, g.Trim().top + 0.2, label, 1);
+    pdf.Text("SPINE " + report::FixedNumber(g.spine, 3) + " in", kBold, 7, g.Spine().Right() + 0.04,
+             g.Trim().top + 0.2, label, 1);
   }
   if (drawing) *drawing = pdf.Ops();
   return pdf.File(title, words.author);

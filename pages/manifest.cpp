@@ -307,10 +307,10 @@ class FormsReader : public nlohmann::json_sax<json> {
     // A puzzle without a kind is a Standard or Samurai one, as manifests before variants had
     // them.
     const EntryText& e = entry_;
-    const std::optional<puzzle::PuzzleKind> kind =
-        !e.kind.empty()     ? puzzle::KindFromKey(e.kind)
-        : !e.grids.empty() ? puzzle::PuzzleKind::kSamurai
-                            : puzzle::PuzzleKind::kStandard;
+    const std::optional<puzzle::PuzzleKind> kind = !e.kind.empty() ? puzzle::KindFromKey(e.kind)
+                                                   : !e.grids.empty()
+                                                       ? puzzle::PuzzleKind::kSamurai
+                                                       : puzzle::PuzzleKind::kStandard;
     if (!kind) return "has a kind this program does not make, \"" + e.kind + "\"";
     const bool variant = puzzle::IsVariant(*kind);
     const int banks = variant ? puzzle::BankCount(*kind) : 5;
@@ -329,8 +329,7 @@ class FormsReader : public nlohmann::json_sax<json> {
                        const std::string& form) {
       std::string line(81, ' ');
       for (size_t i = 0; i < 81; ++i) {
-        line[i] = puzzle[i] != '0' ? puzzle[i]
-                                   : static_cast<char>('A' + (solution[i] - '1'));
+        line[i] = puzzle[i] != '0' ? puzzle[i] : static_cast<char>('A' + (solution[i] - '1'));
       }
       worked_out.push_back(puzzle::IsFormOf(line, form) ? form : std::string("?"));
       stated.push_back(&form);

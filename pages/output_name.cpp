@@ -105,9 +105,10 @@ std::string ReplaceProblem(const std::string& name) {
 bool SameFile(const std::string& a, const std::string& b) {
   const std::string end_a = report::LinkTarget(a), end_b = report::LinkTarget(b);
   if (Absolute(end_a) == Absolute(end_b)) return true;
-  struct stat sa {}, sb {};
-  return stat(end_a.c_str(), &sa) == 0 && stat(end_b.c_str(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  struct stat sa {
+  }, sb{};
+  return stat(end_a.c_str(), &sa) == 0 && stat(end_b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 int OpenInputFile(const std::string& path, uint64_t limit, std::string_view what,
@@ -127,8 +128,8 @@ int OpenInputFile(const std::string& path, uint64_t limit, std::string_view what
   }
   if (static_cast<uint64_t>(st.st_size) > limit) {
     close(fd);
-    problem = path + ": too large for a " + std::string(what) + " (" +
-              std::to_string(st.st_size) + " bytes, at most " + std::to_string(limit) + ")";
+    problem = path + ": too large for a " + std::string(what) + " (" + std::to_string(st.st_size) +
+              " bytes, at most " + std::to_string(limit) + ")";
     return -1;
   }
   // Reads block as usual from here on.

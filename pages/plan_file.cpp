@@ -201,7 +201,10 @@ class Reader {
       }
       if (!kind || !level || !count) {
         Fail(table.source(), std::string("a [[section]] needs its '") +
-                                 (!kind ? "kind" : level ? "count" : "level") + "'");
+                                 (!kind   ? "kind"
+                                  : level ? "count"
+                                          : "level") +
+                                 "'");
       }
       if (std::string problem = SectionProblem(s); !problem.empty()) Fail(table.source(), problem);
       r.book.sections.push_back(s);
@@ -238,7 +241,8 @@ std::string PaperName(const Paper& paper) {
 
 std::string ReadPlanFile(const std::string& path, BookRequest& request) {
   std::string problem;
-  const std::optional<std::string> bytes = ReadInputFile(path, kMostPlanBytes, "plan file", problem);
+  const std::optional<std::string> bytes =
+      ReadInputFile(path, kMostPlanBytes, "plan file", problem);
   if (!bytes) return problem;
   toml::table table;
   try {

@@ -76,7 +76,8 @@ std::optional<Section> ParseSection(std::string_view text, std::string& problem)
   Section s;
   std::optional<puzzle::PuzzleKind> kind = ParseKind(parts[0]);
   if (!kind) {
-    problem = quoted + ": unknown kind \"" + std::string(parts[0]) + "\"; use " + puzzle::KindKeys();
+    problem =
+        quoted + ": unknown kind \"" + std::string(parts[0]) + "\"; use " + puzzle::KindKeys();
     return std::nullopt;
   }
   s.kind = *kind;
@@ -165,8 +166,8 @@ std::string TextLengthProblem(const BookRequest& r) {
     if (count > most) {
       const std::string what =
           std::string_view(option) == "--section" ? "a section's name" : std::string(option);
-      return what + " takes at most " + std::to_string(most) +
-             " characters; this one has " + std::to_string(count);
+      return what + " takes at most " + std::to_string(most) + " characters; this one has " +
+             std::to_string(count);
     }
   }
   return std::string();

@@ -225,46 +225,48 @@ bool IsFormOf(std::string_view line, std::string_view form) {
         uint8_t pi[9];
         for (int c = 0; c < 9; ++c) pi[c] = where[f.digit[r1][c]];
         for (int a = 0; a < 9; ++a) {
-        for (uint16_t index : OrdersByColumns().at[tau[0]][a][pi[a]]) {
-          const std::array<uint8_t, 9>& col = ColumnOrders()[index];
-          int j = 0;
-          while (j < 9 && pi[col[static_cast<size_t>(j)]] == col[tau[j]]) ++j;
-          if (j < 9) continue;
-          // The relabelling that makes row r0 read 0..8 in this order; then every row must be
-          // one of the form's, bands and rows in an order the symmetries allow, givens alike.
-          uint8_t label[9];
-          for (int k = 0; k < 9; ++k) label[f.digit[r0][col[static_cast<size_t>(k)]]] = static_cast<uint8_t>(k);
-          auto same_row = [&](int r, int t) {
-            for (int k = 0; k < 9; ++k) {
-              const int c = col[static_cast<size_t>(k)];
-              if (label[f.digit[r][c]] != target.digit[t][k] || f.given[r][c] != target.given[t][k]) {
-                return false;
+          for (uint16_t index : OrdersByColumns().at[tau[0]][a][pi[a]]) {
+            const std::array<uint8_t, 9>& col = ColumnOrders()[index];
+            int j = 0;
+            while (j < 9 && pi[col[static_cast<size_t>(j)]] == col[tau[j]]) ++j;
+            if (j < 9) continue;
+            // The relabelling that makes row r0 read 0..8 in this order; then every row must be
+            // one of the form's, bands and rows in an order the symmetries allow, givens alike.
+            uint8_t label[9];
+            for (int k = 0; k < 9; ++k)
+              label[f.digit[r0][col[static_cast<size_t>(k)]]] = static_cast<uint8_t>(k);
+            auto same_row = [&](int r, int t) {
+              for (int k = 0; k < 9; ++k) {
+                const int c = col[static_cast<size_t>(k)];
+                if (label[f.digit[r][c]] != target.digit[t][k] ||
+                    f.given[r][c] != target.given[t][k]) {
+                  return false;
+                }
               }
+              return true;
+            };
+            const int r2 = 3 * band + 3 - (r0 % 3) - (r1 % 3);  // the band's third row
+            if (!same_row(r0, 0) || !same_row(r1, 1) || !same_row(r2, 2)) continue;
+            // The other two bands, in either order, each with its rows in any order.
+            int others[2], at = 0;
+            for (int b = 0; b < 3; ++b) {
+              if (b != band) others[at++] = b;
             }
-            return true;
-          };
-          const int r2 = 3 * band + 3 - (r0 % 3) - (r1 % 3);  // the band's third row
-          if (!same_row(r0, 0) || !same_row(r1, 1) || !same_row(r2, 2)) continue;
-          // The other two bands, in either order, each with its rows in any order.
-          int others[2], at = 0;
-          for (int b = 0; b < 3; ++b) {
-            if (b != band) others[at++] = b;
-          }
-          bool matched = false;
-          for (int swap = 0; swap < 2 && !matched; ++swap) {
-            bool bands_match = true;
-            for (int k = 0; k < 2 && bands_match; ++k) {
-              const int b = others[swap ? 1 - k : k];
-              for (int t = 3 * (k + 1); t < 3 * (k + 2) && bands_match; ++t) {
-                bool found = false;
-                for (int r = 3 * b; r < 3 * b + 3 && !found; ++r) found = same_row(r, t);
-                bands_match = found;
+            bool matched = false;
+            for (int swap = 0; swap < 2 && !matched; ++swap) {
+              bool bands_match = true;
+              for (int k = 0; k < 2 && bands_match; ++k) {
+                const int b = others[swap ? 1 - k : k];
+                for (int t = 3 * (k + 1); t < 3 * (k + 2) && bands_match; ++t) {
+                  bool found = false;
+                  for (int r = 3 * b; r < 3 * b + 3 && !found; ++r) found = same_row(r, t);
+                  bands_match = found;
+                }
               }
+              matched = bands_match;
             }
-            matched = bands_match;
+            if (matched) return true;
           }
-          if (matched) return true;
-        }
         }
       }
     }

@@ -25,8 +25,7 @@ std::vector<KindInfo> MakeKinds() {
   std::vector<KindInfo> kinds;
   {
     KindInfo k;
-    k.kind = PuzzleKind::kStandard, k.key = "standard", k.title = "Sudoku",
-    k.caption = "Standard";
+    k.kind = PuzzleKind::kStandard, k.key = "standard", k.title = "Sudoku", k.caption = "Standard";
     k.candidates = true;
     k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "tk";
     k.geometry = ClassicGeometry;
@@ -58,8 +57,7 @@ std::vector<KindInfo> MakeKinds() {
   }
   {
     KindInfo k;
-    k.kind = PuzzleKind::kJigsaw, k.key = "jigsaw", k.title = "Jigsaw Sudoku",
-    k.caption = "Jigsaw";
+    k.kind = PuzzleKind::kJigsaw, k.key = "jigsaw", k.title = "Jigsaw Sudoku", k.caption = "Jigsaw";
     k.variant = true;
     k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "jigsaw";
     k.region_word = "region";
@@ -73,8 +71,7 @@ std::vector<KindInfo> MakeKinds() {
   }
   {
     KindInfo k;
-    k.kind = PuzzleKind::kSix, k.key = "6x6", k.title = "6x6 Sudoku", k.caption = "6x6",
-    k.size = 6;
+    k.kind = PuzzleKind::kSix, k.key = "6x6", k.title = "6x6 Sudoku", k.caption = "6x6", k.size = 6;
     k.variant = true;
     k.bank_of_level = {0, 1, 2, 3, -1, -1}, k.banks = 4, k.bank_prefix = "6x6-";
     k.rules =

@@ -212,8 +212,7 @@ bool KeepOld(Entry& e) {
 
 bool MoveNew(const Entry& e) {
   if (e.replace) return rename(e.temporary.c_str(), e.target.c_str()) == 0;
-  if (renameat2(AT_FDCWD, e.temporary.c_str(), AT_FDCWD, e.target.c_str(), RENAME_NOREPLACE) ==
-      0) {
+  if (renameat2(AT_FDCWD, e.temporary.c_str(), AT_FDCWD, e.target.c_str(), RENAME_NOREPLACE) == 0) {
     return true;
   }
   if (errno != EINVAL && errno != ENOSYS) return false;
@@ -238,8 +237,7 @@ void Undo(const std::vector<Entry>& entries) {
       } else {
         rename(e->kept.c_str(), e->target.c_str());
       }
-    } else if (e->kept.empty() && lstat(e->target.c_str(), &st) == 0 &&
-               st.st_ino == e->new_inode) {
+    } else if (e->kept.empty() && lstat(e->target.c_str(), &st) == 0 && st.st_ino == e->new_inode) {
       unlink(e->target.c_str());
     }
     unlink(e->temporary.c_str());

@@ -13,7 +13,8 @@ std::string ShortestNumber(double value) {
 
 std::string FixedNumber(double value, int digits) {
   char buf[400];
-  const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits).ptr;
+  const auto end =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits).ptr;
   return std::string(buf, end);
 }
 

@@ -108,7 +108,8 @@ pid_t PidOfName(std::string_view name) {
     ++digits;
   }
   if (digits == 0 || name.size() - digits < kMarker.size()) return 0;
-  const std::string_view marker = name.substr(name.size() - digits - kMarker.size(), kMarker.size());
+  const std::string_view marker =
+      name.substr(name.size() - digits - kMarker.size(), kMarker.size());
   if (marker != kMarker && marker != kKeptMarker) return 0;
   long long pid = std::stoll(std::string(name.substr(name.size() - digits)));
   return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
@@ -273,7 +274,8 @@ void ReleaseSignals() {
 
 std::string KeptFileName(const std::string& target, long pid, std::string_view unique) {
   const size_t slash = target.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string folder =
+      slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   const std::string suffix = std::string(kKeptMarker) + std::to_string(pid) + ".";
   return folder +
          Shortened("." + target.substr(folder.size()), suffix.size() + kUniqueLength,

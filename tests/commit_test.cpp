@@ -1,16 +1,17 @@
 // A run's files taking their names together: all new or all as they were, and a signal during
 // the commit waits for it and then says that the files were written.
+#include "report/commit.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
-#include <clocale>
 #include <memory>
 
-#include "report/commit.h"
 #include "report/numbers.h"
 #include "report/streams.h"
 #include "report/temporary_files.h"

@@ -58,8 +58,7 @@ class Commits : public E2E {
   }
   static bool HaveStrace() { return Shell("strace -V").status == 0; }
   std::string Run(const std::string& prefix, const std::string& args) {
-    return prefix + " env XDG_RUNTIME_DIR=" + (dir_ / "run").string() + " " QUORVEL_BOOK " " +
-           args;
+    return prefix + " env XDG_RUNTIME_DIR=" + (dir_ / "run").string() + " " QUORVEL_BOOK " " + args;
   }
 };
 
@@ -83,12 +82,11 @@ TEST_F(Commits, InjectedFaultsLeaveAllOldOrAllNew) {
            Case{"link:signal=SIGTERM:when=2", 128 + SIGTERM, true, "were written"},
        }) {
     SCOPED_TRACE(c.inject);
-    const Result r = Shell(Run("strace -o /dev/null -f -e inject=" + std::string(c.inject),
-                               SetArgs("New")));
+    const Result r =
+        Shell(Run("strace -o /dev/null -f -e inject=" + std::string(c.inject), SetArgs("New")));
     EXPECT_EQ(r.status, c.status) << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
-    const std::vector<std::string> expected =
-        c.all_new ? std::vector<std::string>(3, "New") : old;
+    const std::vector<std::string> expected = c.all_new ? std::vector<std::string>(3, "New") : old;
     EXPECT_EQ(Makers({"Old", "New"}), expected);
     EXPECT_EQ(Leftovers(), std::vector<std::string>());
     if (c.all_new) {
@@ -115,9 +113,8 @@ TEST_F(Commits, RandomSignalsNeverLeaveAMixedSet) {
   // How long a run takes here, so that the signals fall all over it.
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(Book(SetArgs("Old")).status, 0);
-  const double run_us = std::chrono::duration<double, std::micro>(
-                            std::chrono::steady_clock::now() - start)
-                            .count();
+  const double run_us =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   std::mt19937 random(20261213);
   int all_old = 0, all_new = 0, mixed = 0;
   const int signals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -148,8 +145,8 @@ TEST_F(Commits, RandomSignalsNeverLeaveAMixedSet) {
     }
     EXPECT_EQ(Leftovers(), std::vector<std::string>());
   }
-  std::cout << "60 runs signalled: " << all_old << " all old, " << all_new << " all new, "
-            << mixed << " mixed\n";
+  std::cout << "60 runs signalled: " << all_old << " all old, " << all_new << " all new, " << mixed
+            << " mixed\n";
   EXPECT_EQ(mixed, 0);
 }
 
@@ -168,8 +165,7 @@ TEST_F(Commits, TwentyForcedRunsAtOnceLeaveOneRunsSet) {
   EXPECT_NE(makers[0], "?");
   EXPECT_EQ(makers, std::vector<std::string>(3, makers[0])) << "one run's book, cover, manifest";
   EXPECT_EQ(Leftovers(), std::vector<std::string>());
-  EXPECT_EQ(Shell("qpdf --check " + Path("b.pdf") + " && qpdf --check " + Path("c.pdf")).status,
-            0);
+  EXPECT_EQ(Shell("qpdf --check " + Path("b.pdf") + " && qpdf --check " + Path("c.pdf")).status, 0);
 }
 
 TEST_F(Commits, OutputsAreRegularFilesOfTheirOwn) {
@@ -195,7 +191,8 @@ TEST_F(Commits, OutputsAreRegularFilesOfTheirOwn) {
       {"--pages 1 -o q.pdf --manifest " + Path("m.json") + " --save-plan ../" +
            dir_.filename().string() + "/m.json --force",
        "lead to the same file"},
-      {"--pages 1 -o q.pdf --manifest fifo.json --force", "fifo.json is not a regular file (a pipe)"},
+      {"--pages 1 -o q.pdf --manifest fifo.json --force",
+       "fifo.json is not a regular file (a pipe)"},
       {"--pages 1 -o q.pdf --manifest to-fifo.json --force", "is not a regular file (a pipe)"},
       {"--pages 1 -o folder.pdf --force", "folder.pdf is a folder"},
       {"--plan plan.toml -o q.pdf --force", "plan.toml is the plan file the run reads"},
@@ -274,11 +271,11 @@ TEST_F(Commits, InputsThatWouldCrashHangOrMisleadAreRefused) {
                 m["puzzles"][0]["canonical"] = form;
               }),
        "reversed.json: puzzle 1 states a canonical form that is not its puzzle's"},
-      {forged("bank.json",
-              [](json& m) { m["puzzles"][1]["bank"] = m["puzzles"][1]["bank"].get<int>() % 5 + 1; }),
+      {forged(
+           "bank.json",
+           [](json& m) { m["puzzles"][1]["bank"] = m["puzzles"][1]["bank"].get<int>() % 5 + 1; }),
        "bank.json: puzzle 2 is not a puzzle of the bank it names"},
-      {forged("kind.json", [](json& m) { m["puzzles"][2]["kind"] = "x"; }),
-       "kind.json: puzzle 3"},
+      {forged("kind.json", [](json& m) { m["puzzles"][2]["kind"] = "x"; }), "kind.json: puzzle 3"},
       {forged("solution.json",
               [](json& m) {
                 std::string s = m["puzzles"][3]["solution"];
@@ -342,8 +339,8 @@ TEST_F(Commits, LooseValuesAreRefusedAndEverySwitchCanBeTurnedOff) {
       {"--seed 1e3", "a whole number in decimal"},
       {"--print-ready --cover c.pdf --spine-width 0x1p-2", "a number such as 0.25"},
       {"--author '" + std::string(257, 'a') + "'", "--author takes at most 200 characters"},
-      {"--print-ready --paper 6x9 --cover c.pdf --author '" +
-           std::string(60, 'W') + " " + std::string(60, 'W') + "'",
+      {"--print-ready --paper 6x9 --cover c.pdf --author '" + std::string(60, 'W') + " " +
+           std::string(60, 'W') + "'",
        "the author (121 characters) does not fit the front cover at 8 pt: a line of it is"},
       {"--print-ready --paper 6x9 --cover c.pdf --blurb '" + std::string(7000, 'w') + "'",
        "the blurb (7000 characters) does not fit the back cover at 9 pt: a line of it is"},
@@ -355,13 +352,15 @@ TEST_F(Commits, LooseValuesAreRefusedAndEverySwitchCanBeTurnedOff) {
   std::ofstream(Path("on.toml")) << "design = \"book\"\nunique = true\nbold_givens = true\n"
                                     "print_ready = true\npages = 12\n"
                                     "[front_matter]\ntitle = true\nsection_pages = true\n";
-  ASSERT_EQ(Book("--plan " + Path("on.toml") + " --no-unique --no-bold-givens --no-print-ready "
-                 "--front-matter none --no-section-pages --save-plan " + Path("off.toml") +
-                 " -o " + Path("z.pdf"))
+  ASSERT_EQ(Book("--plan " + Path("on.toml") +
+                 " --no-unique --no-bold-givens --no-print-ready "
+                 "--front-matter none --no-section-pages --save-plan " +
+                 Path("off.toml") + " -o " + Path("z.pdf"))
                 .status,
             0);
   const std::string saved = FileBytes(Path("off.toml"));
-  for (const char* key : {"unique", "bold_givens", "print_ready", "front_matter", "section_pages"}) {
+  for (const char* key :
+       {"unique", "bold_givens", "print_ready", "front_matter", "section_pages"}) {
     EXPECT_EQ(saved.find(key), std::string::npos) << key << " stays off in\n" << saved;
   }
 }
@@ -370,9 +369,11 @@ TEST_F(Commits, ASavedPlanMakesTheSameBookThroughALinkedFolderAndAnOddPaper) {
   fs::create_directories(dir_ / "real");
   fs::create_directory_symlink("real", dir_ / "via");
   const std::string via = (dir_ / "via").string();
-  ASSERT_EQ(Shell("cd " + dir_.string() + " && SOURCE_DATE_EPOCH=1790000000 " + Run("",
-                  "--paper 5.8333333x8.2677165 --pages 2 --seed 5 --save-plan via/p.toml "
-                  "-o via/b.pdf")).status,
+  ASSERT_EQ(Shell("cd " + dir_.string() + " && SOURCE_DATE_EPOCH=1790000000 " +
+                  Run("",
+                      "--paper 5.8333333x8.2677165 --pages 2 --seed 5 --save-plan via/p.toml "
+                      "-o via/b.pdf"))
+                .status,
             0);
   const std::string plan = FileBytes(via + "/p.toml");
   EXPECT_NE(plan.find("paper = '5.8333333x8.2677165'"), std::string::npos) << plan;

@@ -370,19 +370,21 @@ TEST_F(E2E, BookDesignBooksAndCoversKeepTheirBytes) {
     return Shell("sha256sum < '" + path + "' | cut -c1-16").out.substr(0, 16);
   };
   auto make = [&](const std::string& args) {
-    const Result r = Shell("SOURCE_DATE_EPOCH=1800000000 XDG_RUNTIME_DIR=" +
-                           (dir_ / "run").string() + " " QUORVEL_BOOK " " + args);
+    const Result r =
+        Shell("SOURCE_DATE_EPOCH=1800000000 XDG_RUNTIME_DIR=" + (dir_ / "run").string() +
+              " " QUORVEL_BOOK " " + args);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.out;
   };
   const bool write = std::getenv("QUORVEL_WRITE_GOLDEN") != nullptr;
   const std::string whole = Path("whole.pdf");
-  make("--seed 11 --paper 6x9 --print-ready --front-matter all --section-pages "
-       "--title 'Pinned Puzzles' --subtitle 'Every kind' --author 'Ana Lee' "
-       "--publisher 'Lee Press' --isbn 978-0-306-40615-7 --edition 'First edition' "
-       "--section standard:easy:6:1 --section standard:standard:8:2 --section standard:hard:8:4 "
-       "--section standard:expert:2:1c --section samurai:extreme:2 --section x:hard:4:2 "
-       "--section jigsaw:expert:4:2 --section 6x6:hard:8:4 --section 4x4:easy:8:4 -o " +
-       whole);
+  make(
+      "--seed 11 --paper 6x9 --print-ready --front-matter all --section-pages "
+      "--title 'Pinned Puzzles' --subtitle 'Every kind' --author 'Ana Lee' "
+      "--publisher 'Lee Press' --isbn 978-0-306-40615-7 --edition 'First edition' "
+      "--section standard:easy:6:1 --section standard:standard:8:2 --section standard:hard:8:4 "
+      "--section standard:expert:2:1c --section samurai:extreme:2 --section x:hard:4:2 "
+      "--section jigsaw:expert:4:2 --section 6x6:hard:8:4 --section 4x4:easy:8:4 -o " +
+      whole);
   const std::string pages_file = std::string(QUORVEL_GOLDEN "/") + "whole.pages";
   const std::vector<std::string> digests = testing::PageDigests(FileBytes(whole));
   EXPECT_EQ(digests.size(), 64u);
