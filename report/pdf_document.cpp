@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "report/embedded_font.h"
+#include "report/font_objects.h"
 #include "report/pdf_content.h"
 #include "report/pdf_objects.h"
 #include "report/pdf_writer_private.h"
@@ -139,18 +140,9 @@ void TRenderPDF::WriteFonts(PdfObjectWriter& pdf, const Objects& o) const {
                                  std::string("/Encoding /") + kEncodingNames[FontEncoding]});
       continue;
     }
-    std::string widths = "/Widths [";
-    for (int code = o.first_code; code <= o.last_code; ++code) {
-      widths += ' ';
-      widths += std::to_string((*font.widths)[static_cast<size_t>(code)]);
-    }
-    pdf.Dictionary(
-        o.font[i],
-        {"/Type /Font", "/Subtype /TrueType", "/Name /" + font.resource, "/BaseFont /" + font.base,
-         "/FirstChar " + std::to_string(o.first_code), "/LastChar " + std::to_string(o.last_code),
-         widths + " ]", "/Encoding /WinAnsiEncoding",
-         "/FontDescriptor " + PdfObjectWriter::Ref(o.descriptor[i]),
-         "/ToUnicode " + PdfObjectWriter::Ref(o.cmap[i])});
+    pdf.Dictionary(o.font[i],
+                   TrueTypeFontEntries(font.base, font.resource, *font.widths, o.first_code,
+                                       o.last_code, o.descriptor[i], o.cmap[i]));
   }
 }
 
@@ -174,33 +166,9 @@ void TRenderPDF::WriteInfo(PdfObjectWriter& pdf, const Objects& o) const {
   pdf.Dictionary(o.info, info);
 }
 
-std::string TRenderPDF::UnicodeMap(const Objects& o) const {
-  std::vector<std::string> pairs;
-  for (int code = o.first_code; code <= o.last_code; ++code) {
-    uint16_t u = WinAnsiToUnicode(static_cast<uint8_t>(code));
-    if (!codes_used_[static_cast<size_t>(code)] || u == 0) continue;
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "<%02X> <%04X>", code, u);
-    pairs.push_back(buf);
-  }
-  std::string cmap =
-      "/CIDInit /ProcSet findresource begin\r\n12 dict begin\r\nbegincmap\r\n"
-      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\r\n"
-      "/CMapName /Adobe-Identity-UCS def\r\n/CMapType 2 def\r\n"
-      "1 begincodespacerange\r\n<00> <FF>\r\nendcodespacerange\r\n";
-  for (size_t at = 0; at < pairs.size(); at += 100) {
-    size_t n = std::min<size_t>(100, pairs.size() - at);
-    cmap += std::to_string(n) + " beginbfchar\r\n";
-    for (size_t j = at; j < at + n; ++j) cmap += pairs[j] + "\r\n";
-    cmap += "endbfchar\r\n";
-  }
-  cmap += "endcmap\r\nCMapName currentdict /CMapResource defineresource pop\r\nend\r\nend\r\n";
-  return cmap;
-}
-
 void TRenderPDF::WriteEmbeddedFonts(PdfObjectWriter& pdf, const Objects& o) const {
   if (!Embedding()) return;
-  const std::string cmap = UnicodeMap(o);
+  const std::string cmap = UnicodeMap(codes_used_, o.first_code, o.last_code, "\r\n");
   // Each font program is compressed once, however many font objects use it.
   const EmbeddedFont* compressed_for = nullptr;
   std::vector<uint8_t> program;
@@ -210,19 +178,8 @@ void TRenderPDF::WriteEmbeddedFonts(PdfObjectWriter& pdf, const Objects& o) cons
       program = Deflate(font.program);
       compressed_for = &font;
     }
-    pdf.Dictionary(
-        o.descriptor[i],
-        {"/Type /FontDescriptor", "/FontName /" + font.postscript_name,
-         "/Flags " + std::to_string(font.flags),
-         "/FontBBox [" + std::to_string(font.bbox[0]) + " " + std::to_string(font.bbox[1]) + " " +
-             std::to_string(font.bbox[2]) + " " + std::to_string(font.bbox[3]) + "]",
-         "/ItalicAngle " + std::to_string(font.italic_angle),
-         "/Ascent " + std::to_string(font.ascent), "/Descent " + std::to_string(font.descent),
-         "/CapHeight " + std::to_string(font.cap_height), "/StemV " + std::to_string(font.stem_v),
-         "/FontFile2 " + PdfObjectWriter::Ref(o.program[i])});
-    pdf.Stream(o.program[i],
-               std::string_view(reinterpret_cast<const char*>(program.data()), program.size()),
-               " /Length1 " + std::to_string(font.program.size()) + " /Filter /FlateDecode", true);
+    pdf.Dictionary(o.descriptor[i], FontDescriptorEntries(font, o.program[i]));
+    WriteFontProgram(pdf, o.program[i], font, program);
     // Text copies and searches as the characters it shows.
     pdf.Stream(o.cmap[i], cmap);
   }

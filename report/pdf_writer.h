@@ -158,7 +158,6 @@ class TRenderPDF : public TRenderer {
   void WriteFonts(PdfObjectWriter& pdf, const Objects& o) const;
   void WriteInfo(PdfObjectWriter& pdf, const Objects& o) const;
   void WriteEmbeddedFonts(PdfObjectWriter& pdf, const Objects& o) const;
-  std::string UnicodeMap(const Objects& o) const;
 
   // The current page's content, written as operators.
   PdfContent Content();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "report/font_objects.h"
 #include "report/pdf_content.h"
 #include "report/pdf_objects.h"
 #include "report/pdf_writer.h"
@@ -147,53 +148,15 @@ std::string SinglePagePdf::File(const std::string& title, const std::string& aut
   }
   if (first > last) first = last = 32;
   // The characters' Unicode values, so that text copies and searches as it reads.
-  std::string cmap =
-      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-      "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
-  std::vector<std::string> pairs;
-  for (int code = first; code <= last; ++code) {
-    const uint16_t u = WinAnsiToUnicode(static_cast<uint8_t>(code));
-    if (!used_[static_cast<size_t>(code)] || u == 0) continue;
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "<%02X> <%04X>", code, u);
-    pairs.push_back(buf);
-  }
-  for (size_t at = 0; at < pairs.size(); at += 100) {
-    const size_t n = std::min<size_t>(100, pairs.size() - at);
-    cmap += std::to_string(n) + " beginbfchar\n";
-    for (size_t j = at; j < at + n; ++j) cmap += pairs[j] + "\n";
-    cmap += "endbfchar\n";
-  }
-  cmap += "endcmap\nCMapName currentdict /CMapResource defineresource pop\nend\nend\n";
+  const std::string cmap = UnicodeMap(used_, first, last, "\n");
   for (size_t i = 0; i < fonts_.size(); ++i) {
     const EmbeddedFont& f = *fonts_[i];
-    std::string widths = "/Widths [";
-    for (int code = first; code <= last; ++code) {
-      widths += " " + std::to_string(f.widths[static_cast<size_t>(code)]);
-    }
     pdf.Dictionary(objects[i].font,
-                   {"/Type /Font", "/Subtype /TrueType", "/BaseFont /" + f.postscript_name,
-                    "/FirstChar " + std::to_string(first), "/LastChar " + std::to_string(last),
-                    widths + " ]", "/Encoding /WinAnsiEncoding",
-                    "/FontDescriptor " + PdfObjectWriter::Ref(objects[i].descriptor),
-                    "/ToUnicode " + PdfObjectWriter::Ref(objects[i].cmap)});
-    pdf.Dictionary(
-        objects[i].descriptor,
-        {"/Type /FontDescriptor", "/FontName /" + f.postscript_name,
-         "/Flags " + std::to_string(f.flags),
-         "/FontBBox [" + std::to_string(f.bbox[0]) + " " + std::to_string(f.bbox[1]) + " " +
-             std::to_string(f.bbox[2]) + " " + std::to_string(f.bbox[3]) + "]",
-         "/ItalicAngle " + std::to_string(f.italic_angle), "/Ascent " + std::to_string(f.ascent),
-         "/Descent " + std::to_string(f.descent), "/CapHeight " + std::to_string(f.cap_height),
-         "/StemV " + std::to_string(f.stem_v),
-         "/FontFile2 " + PdfObjectWriter::Ref(objects[i].program)});
+                   TrueTypeFontEntries(f.postscript_name, "", f.widths, first, last,
+                                       objects[i].descriptor, objects[i].cmap));
+    pdf.Dictionary(objects[i].descriptor, FontDescriptorEntries(f, objects[i].program));
     // A fast compression: the cover is made beside the book and must not keep it waiting.
-    const std::vector<uint8_t> program = Deflate(f.program, 1);
-    pdf.Stream(objects[i].program,
-               std::string_view(reinterpret_cast<const char*>(program.data()), program.size()),
-               " /Length1 " + std::to_string(f.program.size()) + " /Filter /FlateDecode", true);
+    WriteFontProgram(pdf, objects[i].program, f, Deflate(f.program, 1));
     pdf.Stream(objects[i].cmap, cmap);
   }
   pdf.Finish(catalog, info);
