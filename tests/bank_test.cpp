@@ -1,6 +1,7 @@
 // The built-in banks, line by line: format, a valid and unique solution, the level's grade and
-// given range, and no puzzle twice in a level under any symmetry. Slow: it grades 12,500 classic
-// lines and 16,000 of the variants.
+// given range, and no puzzle twice in a level under any symmetry. The whole audit grades 12,500
+// classic lines and 16,000 of the variants; it runs in CI and when a bank changed, and an
+// ordinary run audits a sample.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "bank_audit.h"
 #include "banks/builtin_banks.h"
 #include "puzzle/banks.h"
 #include "puzzle/canonical.h"
@@ -25,6 +27,7 @@ namespace {
 
 // Every line of every level, the 500 that independent draws take and the 2000 after them.
 TEST(Banks, EveryLineIsAValidGradedPuzzleNoPuzzleRepeatsAndItsFormIsKnown) {
+  const testing::BankAudit audit("classic_banks");
   const puzzle::BankSet& banks = banks::BuiltInBanks();
   for (int level = 1; level <= 5; ++level) {
     BankSpec spec = SpecFor(level);
@@ -33,6 +36,7 @@ TEST(Banks, EveryLineIsAValidGradedPuzzleNoPuzzleRepeatsAndItsFormIsKnown) {
     std::set<std::string> patterns;
     std::map<std::string, size_t> forms;
     for (size_t i = 0; i < bank.size(); ++i) {
+      if (!audit.Audits(i, bank.size())) continue;
       const std::string line(bank[i]);
       std::string where = "tk" + std::to_string(level - 1) + " line " + std::to_string(i + 1);
       ASSERT_EQ(line.size(), 81u) << where;
@@ -69,6 +73,7 @@ TEST(Banks, EveryLineIsAValidGradedPuzzleNoPuzzleRepeatsAndItsFormIsKnown) {
 
 // Every line of every variant bank, proven on its own houses: a Jigsaw line on its own layout.
 TEST(Banks, EveryVariantLineIsUniqueGradedInRangeAndNoPuzzleRepeats) {
+  const testing::BankAudit audit("variant_banks");
   const puzzle::BankSet& banks = banks::BuiltInBanks();
   for (int v = 0; v < puzzle::kVariantBankCount; ++v) {
     const auto [kind, b] = puzzle::VariantBankAt(v);
@@ -82,10 +87,12 @@ TEST(Banks, EveryVariantLineIsUniqueGradedInRangeAndNoPuzzleRepeats) {
     for (size_t i = 0; i < bank.size(); ++i) {
       const std::string where = name + " line " + std::to_string(i + 1);
       const puzzle::VariantPuzzle p = puzzle::ParseVariantLine(kind, bank[i]);
+      // Every Jigsaw layout counts, audited or not.
       if (kind == puzzle::PuzzleKind::kJigsaw) {
         ASSERT_TRUE(LayoutIsSound(p.layout)) << where;
         layouts.insert(p.layout);
       }
+      if (!audit.Audits(i, bank.size())) continue;
       const puzzle::GridGeometry geometry = puzzle::VariantGeometry(kind, p.layout);
       std::string found;
       ASSERT_EQ(ConstraintSolver(geometry).CountSolutions(p.puzzle, 2, &found), 1) << where;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "bank_audit.h"
 #include "banks/builtin_banks.h"
 #include "tools/constraint_grader.h"
 #include "tools/constraint_solver.h"
@@ -33,9 +34,13 @@ TEST(ConstraintSolver, AgreesWithTheClassicSolverOnEveryBankLine) {
 }
 
 TEST(ConstraintGrader, AgreesWithTheClassicGraderOnEveryBankLine) {
-  // Every line gets the classic grader's tier and solution.
+  // Every line gets the classic grader's tier and solution (a sample of them in an ordinary run).
+  const testing::BankAudit audit("constraint_grader");
   for (int bank = 0; bank < 5; ++bank) {
-    for (std::string_view line : banks::BuiltInBanks().Bank(bank)) {
+    const std::vector<std::string_view>& lines = banks::BuiltInBanks().Bank(bank);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (!audit.Audits(i, lines.size())) continue;
+      const std::string_view line = lines[i];
       std::string puzzle(line);
       for (char& c : puzzle) {
         if (c >= 'A' && c <= 'I') c = '0';
