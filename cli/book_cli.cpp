@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "pages/cover.h"
 #include "pages/locations.h"
 #include "pages/manifest.h"
+#include "pages/option_schema.h"
 #include "pages/output_name.h"
 #include "pages/paper.h"
 #include "pages/plan_file.h"
@@ -25,6 +27,7 @@
 #include "puzzle/random.h"
 #include "quorvel/version.h"
 #include "report/embedded_font.h"
+#include "report/numbers.h"
 #include "report/pdf_writer.h"
 #include "report/temporary_files.h"
 
@@ -103,17 +106,6 @@ std::optional<std::string> PlanFileArgument(int argc, const char* const* argv) {
   return plan;
 }
 
-std::string DesignName(pages::Design design) {
-  switch (design) {
-    case pages::Design::kBook:
-      return "book";
-    case pages::Design::kClassic:
-      return "classic";
-    default:
-      return "";
-  }
-}
-
 // "a", "a and b", "a, b and c".
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string joined;
@@ -182,9 +174,6 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
     }
   }
   pages::BookOptions& book = request.book;
-  std::string level = pages::LevelName(book.puzzles.level);
-  int per_page = book.layout.per_page;
-  uint32_t seed = request.seed.value_or(0);
   std::vector<std::string> sections;
   // An empty value ("--seed ''") is refused like any other bad value.
   const CLI::Validator non_empty(
@@ -218,28 +207,74 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
   CLI::App app{"Makes a printable Sudoku book as a PDF file: puzzle pages, then answer pages.",
                "quorvel-book"};
   app.footer(
-      "Exit status: 0 the book is made, 1 the run failed (an existing file is left as it was), "
+      "Exit status: 0 the book is made, 1 the run failed (the book and the files made with it "
+      "are each as they were), "
       "2 bad input (nothing is touched), 128+n stopped by signal n (its temporary files "
       "removed).");
   app.set_version_flag("--version", std::string("quorvel-book (") + kProgramName + ") " + kVersion,
                        "Print the program's name and version and exit");
-  bool samurai = book.Samurai();
-  app.add_flag("--samurai,!--no-samurai", samurai, "Samurai Sudoku: five overlapping grids a page");
-  app.add_option("--level", level, std::string("Sudoku level: ") + pages::kLevelNames)
-      ->check(non_empty)
-      ->default_str("very-easy");
-  app.add_option("--pages", book.layout.pages, "Number of puzzle pages")
-      ->check(non_empty)
-      ->check(decimal)
-      ->check(CLI::Range(1, 200))
-      ->default_str("20");
-  app.add_option("--per-page", per_page, "Puzzles per page (Standard Sudoku)")
-      ->check(non_empty)
-      ->check(decimal)
-      ->check(CLI::IsMember({1, 2, 4}))
-      ->default_str("1");
-  app.add_flag("--candidates,!--no-candidates", book.layout.candidates,
-               "Print the candidates of every empty cell (1 puzzle per page only)");
+  // The book's options, from their one declaration each. Each is read into `given` and set in
+  // the request only when the command line names it, over what a plan file said.
+  const std::vector<pages::OptionSpec>& specs = pages::BookOptionSpecs();
+  struct Given {
+    std::string text;
+    bool on = false;
+    std::vector<std::string> paths;
+    CLI::Option* option = nullptr;
+  };
+  std::vector<Given> given(specs.size());
+  CLI::Option* output_option = nullptr;
+  for (size_t i = 0; i < specs.size(); ++i) {
+    const pages::OptionSpec& spec = specs[i];
+    Given& g = given[i];
+    const std::string flag = spec.Flag();
+    const CLI::Validator filled(
+        [empty = std::string(spec.empty)](std::string& value) {
+          return value.empty() ? empty : std::string();
+        },
+        "", "FILLED");
+    switch (spec.type) {
+      case pages::OptionType::kSwitch:
+        g.on = spec.get_on(request);
+        g.option = app.add_flag(flag + ",!--no-" + std::string(spec.name), g.on, spec.help);
+        break;
+      case pages::OptionType::kText:
+        g.option = app.add_option(flag, g.text, spec.help + limit(flag.c_str()))->check(filled);
+        break;
+      case pages::OptionType::kWhole:
+        g.option = app.add_option(flag, g.text, spec.help)
+                       ->check(filled)
+                       ->check(decimal)
+                       ->check(CLI::Range(static_cast<int64_t>(spec.low),
+                                          static_cast<int64_t>(spec.high)));
+        break;
+      case pages::OptionType::kNumber:
+        g.option = app.add_option(flag, g.text, spec.help)->check(filled)->check(decimal_point);
+        break;
+      case pages::OptionType::kWord:
+        g.option = app.add_option(flag, g.text, spec.help)->check(filled);
+        break;
+      case pages::OptionType::kPath:
+        if (spec.name == "output") {
+          // The one option with a short name; an empty one is refused as a name, not a value.
+          g.option = output_option = app.add_option("-o," + flag, g.text, spec.help);
+        } else {
+          g.option = app.add_option(flag, g.text, spec.help)->check(filled);
+        }
+        break;
+      case pages::OptionType::kPaths:
+        g.option = app.add_option(flag, g.paths, spec.help)->check(filled)->take_all();
+        break;
+    }
+    g.option->type_name(std::string(spec.value));
+    // The default a book has, where it says something.
+    const pages::BookRequest plain;
+    if (spec.get_text && spec.type == pages::OptionType::kWord && !spec.get_text(plain).empty()) {
+      g.option->default_str(spec.get_text(plain));
+    } else if (spec.get_number && spec.get_number(plain)) {
+      g.option->default_str(report::GeneralNumber(*spec.get_number(plain)));
+    }
+  }
   auto* section_option =
       app.add_option(
              "--section", sections,
@@ -249,49 +284,6 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
                  CandidateKinds() + " only), 2 or 4 a page")
           ->check(non_empty)
           ->take_all();
-  std::string paper = pages::PaperName(book.layout.paper);
-  app.add_option("--paper", paper,
-                 std::string("Paper: ") + pages::kPaperForms +
-                     "; pages other than the classic "
-                     "Letter book keep the design, scaled inside margins with a gutter")
-      ->check(non_empty)
-      ->default_str("letter");
-  app.add_flag("--print-ready,!--no-print-ready", book.layout.print_ready,
-               "For print-on-demand services: the font embedded, grey colours, PDF/X-1a");
-  app.add_flag("--unique,!--no-unique", book.puzzles.unique,
-               "Every puzzle of the book different: no bank line is used twice");
-  app.add_option("--title", book.layout.title,
-                 "The title on every page and in the PDF (default: the level, \"Hard Sudoku by "
-                 "...\"); shrunk to fit, down to 7 pt" +
-                     limit("--title"))
-      ->check(CLI::Validator(
-          [](std::string& value) {
-            return value.empty() ? std::string("a book needs a title") : std::string();
-          },
-          "", "TITLE"));
-  app.add_option("--footer", book.layout.footer,
-                 "The footer on every page (default: the maker's address); shrunk to fit" +
-                     limit("--footer"))
-      ->check(non_empty);
-  app.add_option("--author", book.layout.author,
-                 "The author the PDF and the title page name" + limit("--author"))
-      ->check(non_empty);
-  app.add_option("--subtitle", book.publication.subtitle,
-                 "The subtitle on the title page" + limit("--subtitle"))
-      ->check(non_empty);
-  app.add_option("--publisher", book.publication.publisher,
-                 "The publisher on the title and copyright pages" + limit("--publisher"))
-      ->check(non_empty);
-  app.add_option("--copyright", book.publication.copyright,
-                 "The copyright holder (default: the author)" + limit("--copyright"))
-      ->check(non_empty);
-  app.add_option("--isbn", book.publication.isbn,
-                 "The ISBN on the copyright page: 10 or 13 digits, hyphens allowed")
-      ->check(non_empty);
-  app.add_option(
-         "--edition", book.publication.edition,
-         "The edition on the copyright page, such as \"First edition\"" + limit("--edition"))
-      ->check(non_empty);
   std::string front_matter;
   auto* front_option =
       app.add_option("--front-matter", front_matter,
@@ -301,67 +293,7 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
   bool section_pages = book.front.section_pages;
   app.add_flag("--section-pages,!--no-section-pages", section_pages,
                "An opener page naming each section before its puzzles (book design)");
-  std::string design = DesignName(book.layout.design);
-  app.add_option("--design", design,
-                 "Page design: book (laid out for the paper, print-grade lines and type, page "
-                 "numbers, answer links; the default on every paper but the classic Letter book "
-                 "and for --print-ready) or classic (the Letter design, scaled on other papers)")
-      ->check(non_empty);
-  int answers_per_page = book.layout.answers_per_page;
-  auto* answers_option =
-      app.add_option("--answers-per-page", answers_per_page,
-                     "Answers a page in the book design: 4, 6, 9 or 12 (default 6); Samurai 1, 2 "
-                     "or 4 (default 2)")
-          ->check(non_empty)
-          ->check(decimal)
-          ->check(CLI::Range(1, 12));
-  app.add_flag("--bold-givens,!--no-bold-givens", book.layout.bold_givens,
-               "Given digits in bold (book design)");
-  app.add_flag("--large-print,!--no-large-print", book.layout.large_print,
-               "Large print (book design): one puzzle a page, bold givens of 16 pt or more, a "
-               "larger running head and page numbers, four answers a page");
-  auto* seed_option = app.add_option("--seed", seed, "Make the book reproducible from this seed")
-                          ->check(non_empty)
-                          ->check(decimal);
   app.add_flag("--force", options.force, "Overwrite existing output files");
-  auto* output_option =
-      app.add_option("-o,--output", request.output,
-                     "Output PDF file (\".pdf\" is added unless the name ends in it); required "
-                     "unless the plan file names it");
-  app.add_option("--manifest", request.manifest,
-                 "Also write the book as data (JSON): options, seed, pages, and every puzzle with "
-                 "its solution and canonical form")
-      ->check(non_empty);
-  app.add_option("--exclude", request.exclude,
-                 "Use no puzzle of these manifests (earlier volumes of a series); implies "
-                 "--unique")
-      ->check(non_empty)
-      ->take_all();
-  pages::CoverOptions& cover = request.cover;
-  app.add_option("--cover", cover.file,
-                 "Also make the book's full-wrap cover (back, spine, front, with bleed) as this "
-                 "PDF; needs --print-ready")
-      ->check(non_empty);
-  std::string stock = pages::PaperStockName(cover.stock);
-  auto* stock_option =
-      app.add_option("--paper-stock", stock,
-                     "The cover's paper: white (0.002252 in a page), cream (0.0025) or color "
-                     "(0.002347), which set the spine")
-          ->check(non_empty)
-          ->default_str("white");
-  double spine_width = cover.spine_width.value_or(0);
-  auto* spine_option = app.add_option("--spine-width", spine_width,
-                                      "The spine's width in inches, 0 to 2, for other services")
-                           ->check(non_empty)
-                           ->check(decimal_point);
-  app.add_option("--blurb", cover.blurb, "The text on the back cover" + limit("--blurb"))
-      ->check(non_empty);
-  app.add_option("--cover-theme", cover.theme,
-                 "The cover's colours: " + pages::CoverThemeNames() + " (default midnight)")
-      ->check(non_empty);
-  app.add_flag("--cover-guides,!--no-cover-guides", cover.guides,
-               "Draw the trim, the spine folds, the safe areas and the barcode area on the "
-               "cover, to check it by eye (not for printing)");
   app.add_option("--plan", options.plan_file,
                  "Read the book's options from this TOML plan file; options given here override "
                  "it")
@@ -396,18 +328,40 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
   if (request.output.empty() && output_option->count() == 0) {
     return fail("--output is required unless the plan file names it (see --help)");
   }
+  for (size_t i = 0; i < specs.size(); ++i) {
+    const pages::OptionSpec& spec = specs[i];
+    Given& g = given[i];
+    if (g.option->count() == 0) continue;
+    std::string problem;
+    switch (spec.type) {
+      case pages::OptionType::kSwitch:
+        spec.set_on(request, g.on);
+        break;
+      case pages::OptionType::kText:
+      case pages::OptionType::kWord:
+      case pages::OptionType::kPath:
+        problem = spec.set_text(request, g.text);
+        break;
+      case pages::OptionType::kWhole:
+      case pages::OptionType::kNumber: {
+        double value = 0;
+        std::from_chars(g.text.data(), g.text.data() + g.text.size(), value);
+        problem = spec.set_number(request, value);
+        break;
+      }
+      case pages::OptionType::kPaths:
+        spec.set_paths(request, g.paths);
+        break;
+    }
+    if (!problem.empty()) return fail(spec.Flag() + ": " + problem);
+  }
   if (std::string problem = pages::TextLengthProblem(request); !problem.empty()) {
     return fail(problem);
   }
-  std::optional<int> item = pages::ParseLevel(level);
-  if (!item) return fail("unknown level \"" + level + "\"; use " + pages::kLevelNames);
-  book.puzzles.level = *item;
-  book.layout.per_page = per_page;
-  book.puzzles.kind = samurai ? puzzle::PuzzleKind::kSamurai : puzzle::PuzzleKind::kStandard;
-  if (book.layout.candidates && per_page != 1) {
+  if (book.layout.candidates && book.layout.per_page != 1) {
     return fail("--candidates needs 1 puzzle per page (--per-page 1)");
   }
-  if (samurai && (per_page != 1 || book.layout.candidates)) {
+  if (book.Samurai() && (book.layout.per_page != 1 || book.layout.candidates)) {
     return fail("--samurai books have 1 puzzle per page and no candidates");
   }
   // Sections on the command line replace the plan file's.
@@ -426,27 +380,12 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
     book.front = *front;
   }
   book.front.section_pages = section_pages;
-  if (seed_option->count() > 0) request.seed = seed;
-
-  std::optional<pages::Paper> size = pages::ParsePaper(paper);
-  if (!size) return fail("unknown paper \"" + paper + "\"; use " + pages::kPaperForms);
-  book.layout.paper = *size;
-  if (design == "book") {
-    book.layout.design = pages::Design::kBook;
-  } else if (design == "classic") {
-    book.layout.design = pages::Design::kClassic;
-  } else if (!design.empty()) {
-    return fail("unknown design \"" + design + "\"; use classic or book");
-  }
   if (book.layout.design == pages::Design::kClassic) {
     if (!book.sections.empty()) return fail("--section needs the book design (--design book)");
     if (book.front.Any()) return fail("front matter needs the book design (--design book)");
   }
-  if (answers_option->count() > 0) {
-    if (!book.BookDesign()) {
-      return fail("--answers-per-page needs the book design (--design book)");
-    }
-    book.layout.answers_per_page = answers_per_page;
+  if (app.count("--answers-per-page") > 0 && !book.BookDesign()) {
+    return fail("--answers-per-page needs the book design (--design book)");
   }
   if (!book.BookDesign()) {
     for (auto [set, flag] : {std::pair{book.layout.bold_givens, "--bold-givens"},
@@ -454,12 +393,7 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
       if (set) return fail(std::string(flag) + " needs the book design (--design book)");
     }
   }
-  if (stock_option->count() > 0 || spine_option->count() > 0) {
-    std::optional<pages::PaperStock> parsed = pages::ParsePaperStock(stock);
-    if (!parsed) return fail("unknown paper stock \"" + stock + "\"; use white, cream or color");
-    cover.stock = *parsed;
-    if (spine_option->count() > 0) cover.spine_width = spine_width;
-  }
+  pages::CoverOptions& cover = request.cover;
   if (!cover.file.empty() && !book.layout.print_ready) {
     return fail("a cover is a print file: --cover needs --print-ready");
   }

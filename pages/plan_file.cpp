@@ -9,6 +9,7 @@
 
 #include "pages/book.h"
 #include "pages/cover.h"
+#include "pages/option_schema.h"
 #include "pages/output_name.h"
 #include "pages/paper.h"
 #include "puzzle/kinds.h"
@@ -70,98 +71,65 @@ class Reader {
   }
 
   void Top(const toml::table& table, BookRequest& r) const {
-    BookOptions& b = r.book;
     for (auto&& [key_name, node] : table) {
       const std::string key(key_name.str());
       if (key == "section") {
         Sections(node, r);
       } else if (key == "front_matter") {
-        Front(node, b.front);
-      } else if (key == "samurai") {
-        b.puzzles.kind =
-            Bool(node, key) ? puzzle::PuzzleKind::kSamurai : puzzle::PuzzleKind::kStandard;
-      } else if (key == "level") {
-        b.puzzles.level = Level(node, key);
-      } else if (key == "pages") {
-        b.layout.pages = static_cast<int>(Integer(node, key, 1, 200));
-      } else if (key == "per_page") {
-        const int64_t n = Integer(node, key, 1, 4);
-        if (n == 3) Fail(node.source(), "'per_page' must be 1, 2 or 4");
-        b.layout.per_page = static_cast<int>(n);
-      } else if (key == "candidates") {
-        b.layout.candidates = Bool(node, key);
-      } else if (key == "paper") {
-        std::optional<Paper> paper = ParsePaper(String(node, key));
-        if (!paper) Fail(node.source(), std::string("'paper' must be ") + kPaperForms);
-        b.layout.paper = *paper;
-      } else if (key == "print_ready") {
-        b.layout.print_ready = Bool(node, key);
-      } else if (key == "unique") {
-        b.puzzles.unique = Bool(node, key);
-      } else if (key == "title") {
-        b.layout.title = NonEmpty(node, key);
-      } else if (key == "footer") {
-        b.layout.footer = NonEmpty(node, key);
-      } else if (key == "author") {
-        b.layout.author = NonEmpty(node, key);
-      } else if (key == "subtitle") {
-        b.publication.subtitle = NonEmpty(node, key);
-      } else if (key == "publisher") {
-        b.publication.publisher = NonEmpty(node, key);
-      } else if (key == "copyright") {
-        b.publication.copyright = NonEmpty(node, key);
-      } else if (key == "isbn") {
-        b.publication.isbn = NonEmpty(node, key);
-      } else if (key == "edition") {
-        b.publication.edition = NonEmpty(node, key);
-      } else if (key == "design") {
-        const std::string design = String(node, key);
-        if (design == "book") {
-          b.layout.design = Design::kBook;
-        } else if (design == "classic") {
-          b.layout.design = Design::kClassic;
-        } else {
-          Fail(node.source(), "'design' must be \"book\" or \"classic\"");
-        }
-      } else if (key == "answers_per_page") {
-        b.layout.answers_per_page = static_cast<int>(Integer(node, key, 1, 12));
-      } else if (key == "bold_givens") {
-        b.layout.bold_givens = Bool(node, key);
-      } else if (key == "large_print") {
-        b.layout.large_print = Bool(node, key);
-      } else if (key == "seed") {
-        r.seed = static_cast<uint32_t>(Integer(node, key, 0, std::numeric_limits<uint32_t>::max()));
-      } else if (key == "output") {
-        r.output = Path(node, key);
-      } else if (key == "manifest") {
-        r.manifest = Path(node, key);
-      } else if (key == "exclude") {
-        const auto* files = node.as_array();
-        if (!files) Fail(node.source(), "'exclude' must be a list of manifest files");
-        r.exclude.clear();
-        for (const toml::node& file : *files) r.exclude.push_back(Path(file, key));
-      } else if (key == "cover") {
-        r.cover.file = Path(node, key);
-      } else if (key == "paper_stock") {
-        std::optional<PaperStock> stock = ParsePaperStock(String(node, key));
-        if (!stock) Fail(node.source(), "'paper_stock' must be \"white\", \"cream\" or \"color\"");
-        r.cover.stock = *stock;
-      } else if (key == "spine_width") {
-        const double width = node.is_integer() ? static_cast<double>(node.as_integer()->get())
-                             : node.is_floating_point() ? node.as_floating_point()->get()
-                                                        : -1;
-        if (!(width >= 0 && width <= 2)) {
-          Fail(node.source(), "'spine_width' must be a number of inches from 0 to 2");
-        }
-        r.cover.spine_width = width;
-      } else if (key == "blurb") {
-        r.cover.blurb = NonEmpty(node, key);
-      } else if (key == "cover_theme") {
-        r.cover.theme = NonEmpty(node, key);
-      } else if (key == "cover_guides") {
-        r.cover.guides = Bool(node, key);
+        Front(node, r.book.front);
+      } else if (const OptionSpec* spec = FindPlanKey(key)) {
+        Option(*spec, node, key, r);
       } else {
         Fail(key_name.source(), "unknown key '" + key + "'");
+      }
+    }
+  }
+
+  // One option's value, read as its type says.
+  void Option(const OptionSpec& spec, const toml::node& node, const std::string& key,
+              BookRequest& r) const {
+    const std::string must = "'" + key + "' must be " + std::string(spec.plan_must);
+    switch (spec.type) {
+      case OptionType::kText:
+        spec.set_text(r, NonEmpty(node, key));
+        return;
+      case OptionType::kPath:
+        spec.set_text(r, Path(node, key));
+        return;
+      case OptionType::kSwitch:
+        spec.set_on(r, Bool(node, key));
+        return;
+      case OptionType::kWhole: {
+        const int64_t value =
+            Integer(node, key, static_cast<int64_t>(spec.low), static_cast<int64_t>(spec.high));
+        if (!spec.set_number(r, static_cast<double>(value)).empty()) Fail(node.source(), must);
+        return;
+      }
+      case OptionType::kNumber: {
+        const double value = node.is_integer() ? static_cast<double>(node.as_integer()->get())
+                             : node.is_floating_point() ? node.as_floating_point()->get()
+                                                        : -1;
+        if (!(value >= spec.low && value <= spec.high)) Fail(node.source(), must);
+        spec.set_number(r, value);
+        return;
+      }
+      case OptionType::kWord: {
+        // A level may be given as its number too.
+        const std::string text =
+            node.is_integer() && spec.high > spec.low
+                ? std::to_string(Integer(node, key, static_cast<int64_t>(spec.low),
+                                         static_cast<int64_t>(spec.high)))
+                : String(node, key);
+        if (!spec.set_text(r, text).empty()) Fail(node.source(), must);
+        return;
+      }
+      case OptionType::kPaths: {
+        const auto* files = node.as_array();
+        if (!files) Fail(node.source(), must);
+        std::vector<std::string> paths;
+        for (const toml::node& file : *files) paths.push_back(Path(file, key));
+        spec.set_paths(r, std::move(paths));
+        return;
       }
     }
   }
@@ -272,16 +240,35 @@ std::string PlanFileText(const BookRequest& r, const std::string& path) {
   };
   const BookOptions& b = r.book;
   toml::table t;
-  auto text = [&t](const char* key, const std::string& value) {
-    if (!value.empty()) t.insert(key, value);
-  };
-  if (b.sections.empty()) {
-    if (b.Samurai()) t.insert("samurai", true);
-    t.insert("level", LevelName(b.puzzles.level));
-    t.insert("pages", b.layout.pages);
-    if (!b.Samurai()) t.insert("per_page", b.layout.per_page);
-    if (b.layout.candidates) t.insert("candidates", true);
-  } else {
+  for (const OptionSpec& spec : BookOptionSpecs()) {
+    const std::string_view key = spec.plan_key;
+    switch (spec.type) {
+      case OptionType::kText:
+      case OptionType::kWord:
+        if (std::string text = spec.get_text(r); !text.empty()) t.insert(key, text);
+        break;
+      case OptionType::kPath:
+        if (std::string file = spec.get_text(r); !file.empty()) t.insert(key, relative(file));
+        break;
+      case OptionType::kSwitch:
+        if (spec.get_on(r)) t.insert(key, true);
+        break;
+      case OptionType::kWhole:
+        if (std::optional<double> v = spec.get_number(r)) t.insert(key, static_cast<int64_t>(*v));
+        break;
+      case OptionType::kNumber:
+        if (std::optional<double> v = spec.get_number(r)) t.insert(key, *v);
+        break;
+      case OptionType::kPaths:
+        if (std::vector<std::string> files = spec.get_paths(r); !files.empty()) {
+          toml::array list;
+          for (const std::string& file : files) list.push_back(relative(file));
+          t.insert(key, std::move(list));
+        }
+        break;
+    }
+  }
+  if (!b.sections.empty()) {
     toml::array sections;
     for (const Section& s : b.sections) {
       toml::table entry{{"kind", KindName(s.kind)},
@@ -293,38 +280,6 @@ std::string PlanFileText(const BookRequest& r, const std::string& path) {
     }
     t.insert("section", std::move(sections));
   }
-  t.insert("paper", PaperName(b.layout.paper));
-  if (b.layout.print_ready) t.insert("print_ready", true);
-  if (b.puzzles.unique) t.insert("unique", true);
-  if (b.layout.design != Design::kByPaper) {
-    t.insert("design", b.layout.design == Design::kBook ? "book" : "classic");
-  }
-  if (b.layout.answers_per_page > 0) t.insert("answers_per_page", b.layout.answers_per_page);
-  if (b.layout.bold_givens) t.insert("bold_givens", true);
-  if (b.layout.large_print) t.insert("large_print", true);
-  text("title", b.layout.title);
-  text("footer", b.layout.footer);
-  text("author", b.layout.author);
-  text("subtitle", b.publication.subtitle);
-  text("publisher", b.publication.publisher);
-  text("copyright", b.publication.copyright);
-  text("isbn", b.publication.isbn);
-  text("edition", b.publication.edition);
-  if (r.seed) t.insert("seed", static_cast<int64_t>(*r.seed));
-  if (!r.output.empty()) t.insert("output", relative(r.output));
-  if (!r.manifest.empty()) t.insert("manifest", relative(r.manifest));
-  if (!r.exclude.empty()) {
-    toml::array files;
-    for (const std::string& file : r.exclude) files.push_back(relative(file));
-    t.insert("exclude", std::move(files));
-  }
-  const CoverOptions& cover = r.cover;
-  if (!cover.file.empty()) t.insert("cover", relative(cover.file));
-  if (cover.stock != PaperStock::kWhite) t.insert("paper_stock", PaperStockName(cover.stock));
-  if (cover.spine_width) t.insert("spine_width", *cover.spine_width);
-  text("blurb", cover.blurb);
-  if (cover.theme != CoverOptions{}.theme) t.insert("cover_theme", cover.theme);
-  if (cover.guides) t.insert("cover_guides", true);
   if (b.front.Any()) {
     toml::table front;
     for (auto [key, on] : {std::pair{"title", b.front.title},

@@ -153,7 +153,7 @@ TEST_F(E2E, BadInputChangesNothing) {
   const Case cases[] = {
       {"--pages 0 -o " + Path("x.pdf"), "--pages"},
       {"--pages 201 -o " + Path("x.pdf"), "1 to 200"},
-      {"--per-page 3 -o " + Path("x.pdf"), "{1,2,4}"},
+      {"--per-page 3 -o " + Path("x.pdf"), "--per-page: a page holds 1, 2 or 4 puzzles"},
       {"--level impossible -o " + Path("x.pdf"), "very-easy, easy, standard, hard"},
       {"--per-page 2 --candidates -o " + Path("x.pdf"), "--candidates"},
       {"--samurai --per-page 4 -o " + Path("x.pdf"), "--samurai"},
