@@ -155,41 +155,18 @@ std::string OutputProblem(std::string& name, bool force, bool pdf) {
   return std::string();
 }
 
-}  // namespace
-
-std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream& out,
-                                std::ostream& err, int& exit_code) {
-  CliOptions options;
-  pages::BookRequest& request = options.request;
-  auto fail = [&](const std::string& message) {
-    err << "quorvel-book: " << message << "\n";
-    exit_code = 2;
-    return std::nullopt;
-  };
-  // A plan file gives the defaults; what the command line says overrides them.
-  const std::optional<std::string> plan_file = PlanFileArgument(argc, argv);
-  if (plan_file) {
-    if (std::string problem = pages::ReadPlanFile(*plan_file, request); !problem.empty()) {
-      return fail(problem);
-    }
-  }
-  pages::BookOptions& book = request.book;
-  std::vector<std::string> sections;
-  // An empty value ("--seed ''") is refused like any other bad value.
-  const CLI::Validator non_empty(
-      [](std::string& value) {
-        return value.empty() ? std::string("an empty value") : std::string();
-      },
-      "", "NONEMPTY");
-  // Numbers are written in decimal: "0x10" or "1e2" is not read as a count.
-  const CLI::Validator decimal(
+// Numbers are written in decimal: "0x10" or "1e2" is not read as a count.
+CLI::Validator DecimalWhole() {
+  return CLI::Validator(
       [](std::string& value) {
         const bool digits =
             !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
         return digits ? std::string() : "a whole number in decimal, not \"" + value + "\"";
       },
       "", "DECIMAL");
-  const CLI::Validator decimal_point(
+}
+CLI::Validator DecimalNumber() {
+  return CLI::Validator(
       [](std::string& value) {
         const size_t point = value.find('.');
         const std::string whole = value.substr(0, point);
@@ -200,30 +177,34 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
         return ok ? std::string() : "a number such as 0.25, not \"" + value + "\"";
       },
       "", "NUMBER");
-  // The longest text an option takes, in its help.
+}
+
+// An option of the table as the command line reads it: into `text`, `on` or `paths`.
+struct Given {
+  std::string text;
+  bool on = false;
+  std::vector<std::string> paths;
+  CLI::Option* option = nullptr;
+};
+
+// The place of -o in the table.
+size_t OutputIndex(const std::vector<pages::OptionSpec>& specs) {
+  for (size_t i = 0; i < specs.size(); ++i) {
+    if (specs[i].name == "output") return i;
+  }
+  return 0;
+}
+
+// Declares every option of the table to `app`, each read into its own Given.
+std::vector<Given> BindBookOptions(CLI::App& app, const std::vector<pages::OptionSpec>& specs,
+                                   const pages::BookRequest& request) {
+  const CLI::Validator decimal = DecimalWhole(), decimal_point = DecimalNumber();
   auto limit = [](const char* option) {
     return " (at most " + std::to_string(pages::TextLimitOf(option)) + " characters)";
   };
-  CLI::App app{"Makes a printable Sudoku book as a PDF file: puzzle pages, then answer pages.",
-               "quorvel-book"};
-  app.footer(
-      "Exit status: 0 the book is made, 1 the run failed (the book and the files made with it "
-      "are each as they were), "
-      "2 bad input (nothing is touched), 128+n stopped by signal n (its temporary files "
-      "removed).");
-  app.set_version_flag("--version", std::string("quorvel-book (") + kProgramName + ") " + kVersion,
-                       "Print the program's name and version and exit");
   // The book's options, from their one declaration each. Each is read into `given` and set in
   // the request only when the command line names it, over what a plan file said.
-  const std::vector<pages::OptionSpec>& specs = pages::BookOptionSpecs();
-  struct Given {
-    std::string text;
-    bool on = false;
-    std::vector<std::string> paths;
-    CLI::Option* option = nullptr;
-  };
   std::vector<Given> given(specs.size());
-  CLI::Option* output_option = nullptr;
   for (size_t i = 0; i < specs.size(); ++i) {
     const pages::OptionSpec& spec = specs[i];
     Given& g = given[i];
@@ -257,7 +238,7 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
       case pages::OptionType::kPath:
         if (spec.name == "output") {
           // The one option with a short name; an empty one is refused as a name, not a value.
-          g.option = output_option = app.add_option("-o," + flag, g.text, spec.help);
+          g.option = app.add_option("-o," + flag, g.text, spec.help);
         } else {
           g.option = app.add_option(flag, g.text, spec.help)->check(filled);
         }
@@ -275,6 +256,169 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
       g.option->default_str(report::GeneralNumber(*spec.get_number(plain)));
     }
   }
+  return given;
+}
+
+// Sets in the request each option the command line gave; "" or the first value refused.
+std::string ApplyGiven(const std::vector<pages::OptionSpec>& specs, std::vector<Given>& given,
+                       pages::BookRequest& request) {
+  for (size_t i = 0; i < specs.size(); ++i) {
+    const pages::OptionSpec& spec = specs[i];
+    Given& g = given[i];
+    if (g.option->count() == 0) continue;
+    std::string problem;
+    switch (spec.type) {
+      case pages::OptionType::kSwitch:
+        spec.set_on(request, g.on);
+        break;
+      case pages::OptionType::kText:
+      case pages::OptionType::kWord:
+      case pages::OptionType::kPath:
+        problem = spec.set_text(request, g.text);
+        break;
+      case pages::OptionType::kWhole:
+      case pages::OptionType::kNumber: {
+        double value = 0;
+        std::from_chars(g.text.data(), g.text.data() + g.text.size(), value);
+        problem = spec.set_number(request, value);
+        break;
+      }
+      case pages::OptionType::kPaths:
+        spec.set_paths(request, g.paths);
+        break;
+    }
+    if (!problem.empty()) return (spec.Flag() + ": " + problem);
+  }
+  return std::string();
+}
+
+// Why the options given do not go together, or "": a layout a kind lacks, choices of the book
+// design in a classic book, the cover's choices without a cover.
+std::string CombinationProblem(const CLI::App& app, pages::BookRequest& request) {
+  pages::BookOptions& book = request.book;
+  if (book.layout.candidates && book.layout.per_page != 1) {
+    return ("--candidates needs 1 puzzle per page (--per-page 1)");
+  }
+  if (book.Samurai() && (book.layout.per_page != 1 || book.layout.candidates)) {
+    return ("--samurai books have 1 puzzle per page and no candidates");
+  }
+  if (book.layout.design == pages::Design::kClassic) {
+    if (!book.sections.empty()) return ("--section needs the book design (--design book)");
+    if (book.front.Any()) return ("front matter needs the book design (--design book)");
+  }
+  if (app.count("--answers-per-page") > 0 && !book.BookDesign()) {
+    return ("--answers-per-page needs the book design (--design book)");
+  }
+  if (!book.BookDesign()) {
+    for (auto [set, flag] : {std::pair{book.layout.bold_givens, "--bold-givens"},
+                             std::pair{book.layout.large_print, "--large-print"}}) {
+      if (set) return (std::string(flag) + " needs the book design (--design book)");
+    }
+  }
+  pages::CoverOptions& cover = request.cover;
+  if (!cover.file.empty() && !book.layout.print_ready) {
+    return ("a cover is a print file: --cover needs --print-ready");
+  }
+  if (cover.file.empty()) {
+    for (const char* name : {"--paper-stock", "--spine-width", "--blurb", "--cover-theme"}) {
+      if (app.count(name) > 0) return (std::string(name) + " needs --cover");
+    }
+    if (cover.guides) return ("--cover-guides needs --cover");
+  }
+  return std::string();
+}
+
+// Why the run's outputs cannot be written as named, or "": the PDF, the cover, the manifest and
+// the plan, each a regular file of its own name, none of them a file the run reads.
+std::string OutputsProblem(CliOptions& options, const std::optional<std::string>& plan_file) {
+  pages::BookRequest& request = options.request;
+  const pages::BookOptions& book = request.book;
+  pages::CoverOptions& cover = request.cover;
+  // The files the run writes: the PDF, and the manifest and the plan when asked for, each a
+  // name of its own.
+  if (std::string problem = OutputProblem(request.output, options.force, true); !problem.empty()) {
+    return (problem);
+  }
+  std::vector<std::string> names = {request.output};
+  if (!cover.file.empty()) {
+    // The cover is a PDF too, named as the book is.
+    if (std::string problem = OutputProblem(cover.file, options.force, true); !problem.empty()) {
+      return ("the cover: " + problem);
+    }
+    if (pages::SameFile(cover.file, request.output)) {
+      return ("the cover cannot have the book's name, " + request.output);
+    }
+    if (std::string problem = pages::CoverProblem(book, cover, pages::BookPageCount(book));
+        !problem.empty()) {
+      return (problem);
+    }
+    names.push_back(cover.file);
+  }
+  for (std::string* name : {&request.manifest, &options.save_plan}) {
+    if (name->empty()) continue;
+    if (std::string problem = OutputProblem(*name, options.force, false); !problem.empty()) {
+      return (problem);
+    }
+    for (const std::string& other : names) {
+      if (pages::SameFile(*name, other)) {
+        return (*name + " and " + other + " lead to the same file; name each output apart");
+      }
+    }
+    names.push_back(*name);
+  }
+  // No output may overwrite what the run reads.
+  for (const std::string& name : names) {
+    for (const std::string& excluded : request.exclude) {
+      if (pages::SameFile(name, excluded)) {
+        return (name + " is an excluded manifest; the run would overwrite it");
+      }
+    }
+    if (plan_file && pages::SameFile(name, *plan_file)) {
+      return (name + " is the plan file the run reads; the run would overwrite it");
+    }
+  }
+  return std::string();
+}
+
+}  // namespace
+
+std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream& out,
+                                std::ostream& err, int& exit_code) {
+  CliOptions options;
+  pages::BookRequest& request = options.request;
+  auto fail = [&](const std::string& message) {
+    err << "quorvel-book: " << message << "\n";
+    exit_code = 2;
+    return std::nullopt;
+  };
+  // A plan file gives the defaults; what the command line says overrides them.
+  const std::optional<std::string> plan_file = PlanFileArgument(argc, argv);
+  if (plan_file) {
+    if (std::string problem = pages::ReadPlanFile(*plan_file, request); !problem.empty()) {
+      return fail(problem);
+    }
+  }
+  pages::BookOptions& book = request.book;
+  std::vector<std::string> sections;
+  // An empty value ("--seed ''") is refused like any other bad value.
+  const CLI::Validator non_empty(
+      [](std::string& value) {
+        return value.empty() ? std::string("an empty value") : std::string();
+      },
+      "", "NONEMPTY");
+  CLI::App app{"Makes a printable Sudoku book as a PDF file: puzzle pages, then answer pages.",
+               "quorvel-book"};
+  app.footer(
+      "Exit status: 0 the book is made, 1 the run failed (the book and the files made with it "
+      "are each as they were), "
+      "2 bad input (nothing is touched), 128+n stopped by signal n (its temporary files "
+      "removed).");
+  app.set_version_flag("--version", std::string("quorvel-book (") + kProgramName + ") " + kVersion,
+                       "Print the program's name and version and exit");
+  // The book's options, from their one declaration each.
+  const std::vector<pages::OptionSpec>& specs = pages::BookOptionSpecs();
+  std::vector<Given> given = BindBookOptions(app, specs, request);
+  CLI::Option* output_option = given[OutputIndex(specs)].option;
   auto* section_option =
       app.add_option(
              "--section", sections,
@@ -328,41 +472,11 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
   if (request.output.empty() && output_option->count() == 0) {
     return fail("--output is required unless the plan file names it (see --help)");
   }
-  for (size_t i = 0; i < specs.size(); ++i) {
-    const pages::OptionSpec& spec = specs[i];
-    Given& g = given[i];
-    if (g.option->count() == 0) continue;
-    std::string problem;
-    switch (spec.type) {
-      case pages::OptionType::kSwitch:
-        spec.set_on(request, g.on);
-        break;
-      case pages::OptionType::kText:
-      case pages::OptionType::kWord:
-      case pages::OptionType::kPath:
-        problem = spec.set_text(request, g.text);
-        break;
-      case pages::OptionType::kWhole:
-      case pages::OptionType::kNumber: {
-        double value = 0;
-        std::from_chars(g.text.data(), g.text.data() + g.text.size(), value);
-        problem = spec.set_number(request, value);
-        break;
-      }
-      case pages::OptionType::kPaths:
-        spec.set_paths(request, g.paths);
-        break;
-    }
-    if (!problem.empty()) return fail(spec.Flag() + ": " + problem);
+  if (std::string problem = ApplyGiven(specs, given, request); !problem.empty()) {
+    return fail(problem);
   }
   if (std::string problem = pages::TextLengthProblem(request); !problem.empty()) {
     return fail(problem);
-  }
-  if (book.layout.candidates && book.layout.per_page != 1) {
-    return fail("--candidates needs 1 puzzle per page (--per-page 1)");
-  }
-  if (book.Samurai() && (book.layout.per_page != 1 || book.layout.candidates)) {
-    return fail("--samurai books have 1 puzzle per page and no candidates");
   }
   // Sections on the command line replace the plan file's.
   if (section_option->count() > 0) book.sections.clear();
@@ -380,28 +494,8 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
     book.front = *front;
   }
   book.front.section_pages = section_pages;
-  if (book.layout.design == pages::Design::kClassic) {
-    if (!book.sections.empty()) return fail("--section needs the book design (--design book)");
-    if (book.front.Any()) return fail("front matter needs the book design (--design book)");
-  }
-  if (app.count("--answers-per-page") > 0 && !book.BookDesign()) {
-    return fail("--answers-per-page needs the book design (--design book)");
-  }
-  if (!book.BookDesign()) {
-    for (auto [set, flag] : {std::pair{book.layout.bold_givens, "--bold-givens"},
-                             std::pair{book.layout.large_print, "--large-print"}}) {
-      if (set) return fail(std::string(flag) + " needs the book design (--design book)");
-    }
-  }
-  pages::CoverOptions& cover = request.cover;
-  if (!cover.file.empty() && !book.layout.print_ready) {
-    return fail("a cover is a print file: --cover needs --print-ready");
-  }
-  if (cover.file.empty()) {
-    for (const char* name : {"--paper-stock", "--spine-width", "--blurb", "--cover-theme"}) {
-      if (app.count(name) > 0) return fail(std::string(name) + " needs --cover");
-    }
-    if (cover.guides) return fail("--cover-guides needs --cover");
+  if (std::string problem = CombinationProblem(app, request); !problem.empty()) {
+    return fail(problem);
   }
   if (!request.exclude.empty()) {
     std::string problem;
@@ -411,48 +505,8 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
   if (std::string problem = pages::OptionsProblem(book, banks::BuiltInBanks()); !problem.empty()) {
     return fail(problem);
   }
-  // The files the run writes: the PDF, and the manifest and the plan when asked for, each a
-  // name of its own.
-  if (std::string problem = OutputProblem(request.output, options.force, true); !problem.empty()) {
+  if (std::string problem = OutputsProblem(options, plan_file); !problem.empty()) {
     return fail(problem);
-  }
-  std::vector<std::string> names = {request.output};
-  if (!cover.file.empty()) {
-    // The cover is a PDF too, named as the book is.
-    if (std::string problem = OutputProblem(cover.file, options.force, true); !problem.empty()) {
-      return fail("the cover: " + problem);
-    }
-    if (pages::SameFile(cover.file, request.output)) {
-      return fail("the cover cannot have the book's name, " + request.output);
-    }
-    if (std::string problem = pages::CoverProblem(book, cover, pages::BookPageCount(book));
-        !problem.empty()) {
-      return fail(problem);
-    }
-    names.push_back(cover.file);
-  }
-  for (std::string* name : {&request.manifest, &options.save_plan}) {
-    if (name->empty()) continue;
-    if (std::string problem = OutputProblem(*name, options.force, false); !problem.empty()) {
-      return fail(problem);
-    }
-    for (const std::string& other : names) {
-      if (pages::SameFile(*name, other)) {
-        return fail(*name + " and " + other + " lead to the same file; name each output apart");
-      }
-    }
-    names.push_back(*name);
-  }
-  // No output may overwrite what the run reads.
-  for (const std::string& name : names) {
-    for (const std::string& excluded : request.exclude) {
-      if (pages::SameFile(name, excluded)) {
-        return fail(name + " is an excluded manifest; the run would overwrite it");
-      }
-    }
-    if (plan_file && pages::SameFile(name, *plan_file)) {
-      return fail(name + " is the plan file the run reads; the run would overwrite it");
-    }
   }
   std::string problem;
   report::SourceDateEpoch(&problem);

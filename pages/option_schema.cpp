@@ -41,6 +41,7 @@ OptionSpec Spec(std::string_view name, std::string_view key, OptionType type,
     return s;                                                      \
   }()
 
+// The simple book's puzzles and the paper.
 std::vector<OptionSpec> MakeSpecs() {
   std::vector<OptionSpec> specs;
   // The simple book: one kind, level, page count and layout, unless sections make the book.
@@ -121,6 +122,11 @@ std::vector<OptionSpec> MakeSpecs() {
     };
     specs.push_back(s);
   }
+  return specs;
+}
+
+// The publisher's words and the page design.
+void AddPageSpecs(std::vector<OptionSpec>& specs) {
   specs.push_back(
       QUORVEL_SWITCH("print-ready", "print_ready", book.layout.print_ready,
                      "For print-on-demand services: the font embedded, grey colours, PDF/X-1a"));
@@ -207,6 +213,10 @@ std::vector<OptionSpec> MakeSpecs() {
     };
     specs.push_back(s);
   }
+}
+
+// The run's files and the cover.
+void AddFileSpecs(std::vector<OptionSpec>& specs) {
   specs.push_back(QUORVEL_PATH("output", "output", output,
                                "Output PDF file (\".pdf\" is added unless the name ends in it); "
                                "required unless the plan file names it"));
@@ -268,13 +278,17 @@ std::vector<OptionSpec> MakeSpecs() {
   specs.push_back(QUORVEL_SWITCH("cover-guides", "cover_guides", cover.guides,
                                  "Draw the trim, the spine folds, the safe areas and the barcode "
                                  "area on the cover, to check it by eye (not for printing)"));
-  return specs;
 }
 
 }  // namespace
 
 const std::vector<OptionSpec>& BookOptionSpecs() {
-  static const std::vector<OptionSpec> specs = MakeSpecs();
+  static const std::vector<OptionSpec> specs = [] {
+    std::vector<OptionSpec> all = MakeSpecs();
+    AddPageSpecs(all);
+    AddFileSpecs(all);
+    return all;
+  }();
   return specs;
 }
 
