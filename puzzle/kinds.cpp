@@ -21,6 +21,10 @@ GridGeometry FourGeometry(std::string_view) { return GridGeometry::Boxes(4, 2, 2
 // The classic levels' banks: Easy and Standard share the second.
 constexpr std::array<int, 6> kClassicBanks = {0, 1, 1, 2, 3, 4};
 
+// The banks of the 9 x 9 variants, one a classic bank level.
+const std::vector<KindInfo::BankRecipe> kNineByNine = {
+    {1, 38, 48, true}, {1, 22, 34, false, true}, {2, 12, 36}, {3, 12, 52}, {4, 12, 40}};
+
 std::vector<KindInfo> MakeKinds() {
   std::vector<KindInfo> kinds;
   {
@@ -53,6 +57,8 @@ std::vector<KindInfo> MakeKinds() {
         "exactly once, and so does each of the two long diagonals: the grey cells from "
         "corner to corner.";
     k.geometry = XGeometry;
+    k.moves = XMoves();
+    k.recipes = kNineByNine;
     kinds.push_back(k);
   }
   {
@@ -67,6 +73,9 @@ std::vector<KindInfo> MakeKinds() {
         "puzzle. Fill every empty cell with a digit from 1 to 9 so that each row, each "
         "column and each region holds every digit exactly once.";
     k.geometry = JigsawGeometry;
+    k.own_layout = true;
+    k.moves = SquareMoves(9);
+    k.recipes = kNineByNine;
     kinds.push_back(k);
   }
   {
@@ -79,6 +88,8 @@ std::vector<KindInfo> MakeKinds() {
         "columns. Fill every empty cell with a digit from 1 to 6 so that each row, each "
         "column and each box holds every digit exactly once.";
     k.geometry = SixGeometry;
+    k.moves = BoxMoves(6, 2, 3);
+    k.recipes = {{1, 18, 22, true}, {1, 13, 17, true}, {1, 8, 14, false, true}, {2, 8, 16}};
     kinds.push_back(k);
   }
   {
@@ -92,6 +103,8 @@ std::vector<KindInfo> MakeKinds() {
         "every empty cell with a digit from 1 to 4 so that each row, each column and each "
         "box holds every digit exactly once.";
     k.geometry = FourGeometry;
+    k.moves = BoxMoves(4, 2, 2);
+    k.recipes = {{1, 8, 10, true}, {1, 4, 7, true}};
     kinds.push_back(k);
   }
   return kinds;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "puzzle/geometry.h"
+#include "puzzle/moves.h"
 #include "puzzle/options.h"
 
 namespace quorvel::puzzle {
@@ -47,6 +48,22 @@ struct KindInfo {
   std::string_view rules;
   // The geometry its puzzles are solved on (a Jigsaw's from its layout of 81 region digits).
   GridGeometry (*geometry)(std::string_view layout) = nullptr;
+  // Its regions change from puzzle to puzzle: a bank line carries its layout.
+  bool own_layout = false;
+  // The moves of its symmetry group that scramble a variant's puzzle (digits are relabelled
+  // besides); none for the classic kinds, which scramble on their own.
+  std::vector<Move> moves;
+
+  // How each of a variant's banks is made: the hardest tier of technique its puzzles need
+  // (1 singles .. 4 chains), their givens, and how givens come out: while a count drawn from
+  // the range is not yet reached, or every one that can go while singles still solve the
+  // puzzle, or else every one that can go.
+  struct BankRecipe {
+    int tier;
+    int min_givens, max_givens;
+    bool by_target = false, while_singles = false;
+  };
+  std::vector<BankRecipe> recipes;
 };
 
 // Every kind, in the order the front ends list them and the variants' banks are compiled in.

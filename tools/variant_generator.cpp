@@ -4,6 +4,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "puzzle/kinds.h"
 #include "puzzle/variant.h"
 #include "tools/constraint_grader.h"
 #include "tools/constraint_solver.h"
@@ -14,29 +15,13 @@ namespace quorvel::tools {
 using puzzle::PuzzleKind;
 
 VariantSpec VariantSpecFor(PuzzleKind kind, int bank) {
-  switch (kind) {
-    case PuzzleKind::kFour:
-      if (bank == 0) return {kind, 0, Tier::S, 8, 10, true};
-      if (bank == 1) return {kind, 1, Tier::S, 4, 7, true};
-      break;
-    case PuzzleKind::kSix:
-      if (bank == 0) return {kind, 0, Tier::S, 18, 22, true};
-      if (bank == 1) return {kind, 1, Tier::S, 13, 17, true};
-      if (bank == 2) return {kind, 2, Tier::S, 8, 14, false, true};
-      if (bank == 3) return {kind, 3, Tier::M, 8, 16, false};
-      break;
-    case PuzzleKind::kX:
-    case PuzzleKind::kJigsaw:
-      if (bank == 0) return {kind, 0, Tier::S, 38, 48, true};
-      if (bank == 1) return {kind, 1, Tier::S, 22, 34, false, true};
-      if (bank == 2) return {kind, 2, Tier::M, 12, 36, false};
-      if (bank == 3) return {kind, 3, Tier::T, 12, 52, false};
-      if (bank == 4) return {kind, 4, Tier::D, 12, 40, false};
-      break;
-    default:
-      break;
+  const std::vector<puzzle::KindInfo::BankRecipe>& recipes = puzzle::KindOf(kind).recipes;
+  if (bank < 0 || bank >= static_cast<int>(recipes.size())) {
+    throw std::out_of_range(puzzle::KindKey(kind) + " has no bank " + std::to_string(bank));
   }
-  throw std::out_of_range(puzzle::KindKey(kind) + " has no bank " + std::to_string(bank));
+  const puzzle::KindInfo::BankRecipe& r = recipes[static_cast<size_t>(bank)];
+  return {kind,        bank,           static_cast<Tier>(r.tier), r.min_givens, r.max_givens,
+          r.by_target, r.while_singles};
 }
 
 namespace {
@@ -122,7 +107,7 @@ std::optional<std::string> VariantAttempt(PuzzleKind kind, int bank, uint64_t se
                     static_cast<uint32_t>(bank),  static_cast<uint32_t>(kind)};
   std::mt19937_64 rng(seq);
   puzzle::VariantPuzzle p;
-  if (kind == PuzzleKind::kJigsaw) p.layout = RandomLayout(rng);
+  if (puzzle::KindOf(kind).own_layout) p.layout = RandomLayout(rng);
   const puzzle::GridGeometry geometry = puzzle::VariantGeometry(kind, p.layout);
   const ConstraintSolver solver(geometry);
   p.solution = solver.RandomSolution(rng);
@@ -146,8 +131,7 @@ std::optional<std::string> VariantAttempt(PuzzleKind kind, int bank, uint64_t se
         p.puzzle[static_cast<size_t>(c)] = keep;
       }
     }
-    if (spec.by_target ? givens != target
-                       : givens < spec.min_givens || givens > spec.max_givens) {
+    if (spec.by_target ? givens != target : givens < spec.min_givens || givens > spec.max_givens) {
       return std::nullopt;
     }
   } else {
@@ -166,7 +150,7 @@ std::optional<std::string> VariantAttempt(PuzzleKind kind, int bank, uint64_t se
       return std::nullopt;
     }
   }
-  if (kind == PuzzleKind::kJigsaw) {
+  if (puzzle::KindOf(kind).own_layout) {
     // Layouts are written with their regions numbered in reading order of first appearance.
     p = puzzle::Transform(kind, p, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   }
