@@ -68,13 +68,13 @@ class FolderLocks {
   explicit FolderLocks(const std::vector<std::string>& folders) {
     std::vector<std::tuple<dev_t, ino_t, int, std::string>> opened;
     for (const std::string& folder : folders) {
+      // A folder the user may write to but not list cannot be opened to lock it: the commit
+      // goes on there without the lock, as runs into it did before.
       const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       struct stat st {};
       if (fd < 0 || fstat(fd, &st) != 0) {
-        const int error = errno;
         if (fd >= 0) close(fd);
-        for (auto& o : opened) close(std::get<2>(o));
-        throw FileError("Cannot lock the folder \"" + folder + "\". " + std::strerror(error));
+        continue;
       }
       opened.emplace_back(st.st_dev, st.st_ino, fd, folder);
     }
@@ -272,13 +272,9 @@ void CommitTogether(const std::vector<AtomicFileStream*>& files,
   auto discard_all = [&] {
     for (AtomicFileStream* f : files) f->Discard();
   };
+  const std::vector<std::string> folders = FoldersOf(entries);
   std::optional<FolderLocks> locks;
-  try {
-    locks.emplace(FoldersOf(entries));
-  } catch (...) {
-    discard_all();
-    throw;
-  }
+  locks.emplace(folders);
   // Which old files there are is decided under the locks: another run's commit may have just
   // put them there.
   for (Entry& e : entries) {
@@ -299,7 +295,7 @@ void CommitTogether(const std::vector<AtomicFileStream*>& files,
   HoldSignals();
   std::vector<std::string> records;
   try {
-    records = WriteRecords(locks->Folders(), RecordText(entries));
+    records = WriteRecords(folders, RecordText(entries));
   } catch (...) {
     discard_all();
     ReleaseSignals();
@@ -324,20 +320,20 @@ void CommitTogether(const std::vector<AtomicFileStream*>& files,
   }
   if (!failure.empty()) {
     Undo(entries);
-    for (const std::string& folder : locks->Folders()) SyncFolder(folder);
+    for (const std::string& folder : folders) SyncFolder(folder);
     for (const std::string& record : records) unlink(record.c_str());
     discard_all();
     ReleaseSignals();
     throw FileError(failure + "; every file of the run is as it was");
   }
   for (AtomicFileStream* f : files) f->Committed();
-  for (const std::string& folder : locks->Folders()) SyncFolder(folder);
+  for (const std::string& folder : folders) SyncFolder(folder);
   // The new set is in place: from here on there is nothing to undo.
   for (const std::string& record : records) unlink(record.c_str());
   for (const Entry& e : entries) {
     if (!e.kept.empty()) unlink(e.kept.c_str());
   }
-  for (const std::string& folder : locks->Folders()) SyncFolder(folder);
+  for (const std::string& folder : folders) SyncFolder(folder);
   if (!committed_message.empty()) SetInterruptMessage(committed_message);
   locks.reset();
   ReleaseSignals();
