@@ -18,6 +18,23 @@ GridGeometry JigsawGeometry(std::string_view layout) {
 GridGeometry SixGeometry(std::string_view) { return GridGeometry::Boxes(6, 2, 3); }
 GridGeometry FourGeometry(std::string_view) { return GridGeometry::Boxes(4, 2, 2); }
 
+const std::vector<Move>& XMoveList() {
+  static const std::vector<Move> moves = XMoves();
+  return moves;
+}
+const std::vector<Move>& JigsawMoveList() {
+  static const std::vector<Move> moves = SquareMoves(9);
+  return moves;
+}
+const std::vector<Move>& SixMoveList() {
+  static const std::vector<Move> moves = BoxMoves(6, 2, 3);
+  return moves;
+}
+const std::vector<Move>& FourMoveList() {
+  static const std::vector<Move> moves = BoxMoves(4, 2, 2);
+  return moves;
+}
+
 // The classic levels' banks: Easy and Standard share the second.
 constexpr std::array<int, 6> kClassicBanks = {0, 1, 1, 2, 3, 4};
 
@@ -57,7 +74,7 @@ std::vector<KindInfo> MakeKinds() {
         "exactly once, and so does each of the two long diagonals: the grey cells from "
         "corner to corner.";
     k.geometry = XGeometry;
-    k.moves = XMoves();
+    k.moves = XMoveList;
     k.recipes = kNineByNine;
     kinds.push_back(k);
   }
@@ -74,7 +91,7 @@ std::vector<KindInfo> MakeKinds() {
         "column and each region holds every digit exactly once.";
     k.geometry = JigsawGeometry;
     k.own_layout = true;
-    k.moves = SquareMoves(9);
+    k.moves = JigsawMoveList;
     k.recipes = kNineByNine;
     kinds.push_back(k);
   }
@@ -88,7 +105,7 @@ std::vector<KindInfo> MakeKinds() {
         "columns. Fill every empty cell with a digit from 1 to 6 so that each row, each "
         "column and each box holds every digit exactly once.";
     k.geometry = SixGeometry;
-    k.moves = BoxMoves(6, 2, 3);
+    k.moves = SixMoveList;
     k.recipes = {{1, 18, 22, true}, {1, 13, 17, true}, {1, 8, 14, false, true}, {2, 8, 16}};
     kinds.push_back(k);
   }
@@ -103,7 +120,7 @@ std::vector<KindInfo> MakeKinds() {
         "every empty cell with a digit from 1 to 4 so that each row, each column and each "
         "box holds every digit exactly once.";
     k.geometry = FourGeometry;
-    k.moves = BoxMoves(4, 2, 2);
+    k.moves = FourMoveList;
     k.recipes = {{1, 8, 10, true}, {1, 4, 7, true}};
     kinds.push_back(k);
   }

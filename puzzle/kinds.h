@@ -51,8 +51,9 @@ struct KindInfo {
   // Its regions change from puzzle to puzzle: a bank line carries its layout.
   bool own_layout = false;
   // The moves of its symmetry group that scramble a variant's puzzle (digits are relabelled
-  // besides); none for the classic kinds, which scramble on their own.
-  std::vector<Move> moves;
+  // besides), worked out the first time they are asked for; none for the classic kinds, which
+  // scramble on their own.
+  const std::vector<Move>& (*moves)() = nullptr;
 
   // How each of a variant's banks is made: the hardest tier of technique its puzzles need
   // (1 singles .. 4 chains), their givens, and how givens come out: while a count drawn from

@@ -16,9 +16,9 @@ using Move = std::vector<int>;
 
 // The moves of a variant's symmetry group, from its entry.
 const std::vector<Move>& Moves(PuzzleKind kind) {
-  const std::vector<Move>& moves = KindOf(kind).moves;
-  if (moves.empty()) throw std::invalid_argument("not a variant");
-  return moves;
+  const KindInfo& k = KindOf(kind);
+  if (!k.moves) throw std::invalid_argument("not a variant");
+  return k.moves();
 }
 
 // The layout's regions renumbered "1".."9" in order of first appearance.

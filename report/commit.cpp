@@ -330,10 +330,10 @@ void CommitTogether(const std::vector<AtomicFileStream*>& files,
   for (const std::string& folder : folders) SyncFolder(folder);
   // The new set is in place: from here on there is nothing to undo.
   for (const std::string& record : records) unlink(record.c_str());
+  // What a power cut leaves of these removals is cleared by the next run; no sync for them.
   for (const Entry& e : entries) {
     if (!e.kept.empty()) unlink(e.kept.c_str());
   }
-  for (const std::string& folder : folders) SyncFolder(folder);
   if (!committed_message.empty()) SetInterruptMessage(committed_message);
   locks.reset();
   ReleaseSignals();
