@@ -244,6 +244,20 @@ void Undo(const std::vector<Entry>& entries) {
   }
 }
 
+// Whether a dead run's commit had finished, only its clean-up cut short: an old file's kept
+// name is gone while the new file holds the name (kept names go only once every name is taken).
+bool Finished(const std::vector<Entry>& entries) {
+  for (const Entry& e : entries) {
+    struct stat kept {
+    }, now{};
+    if (!e.kept.empty() && lstat(e.kept.c_str(), &kept) != 0 &&
+        lstat(e.target.c_str(), &now) == 0 && now.st_ino == e.new_inode) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void CommitTogether(const std::vector<AtomicFileStream*>& files,
@@ -375,7 +389,7 @@ void RecoverInterruptedCommits(const std::string& folder) {
       // A record still there under the locks belongs to a run that died during its commit (a
       // live one removes its record before it lets go of the folders).
       if (ParseRecord(read_record()).empty()) continue;
-      Undo(entries);
+      if (!Finished(entries)) Undo(entries);
       for (const std::string& f : locks.Folders()) SyncFolder(f);
       // Every copy of the record goes.
       const size_t dot = name.rfind('.');

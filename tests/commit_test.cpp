@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <clocale>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +152,54 @@ TEST_F(Commit, ASignalDuringTheCommitWaitsAndThenSaysTheFilesWereWritten) {
   EXPECT_EQ(std::string(buf, m > 0 ? static_cast<size_t>(m) : 0),
             "interrupted; book.pdf was written\n");
   EXPECT_EQ(Read(Path("book.pdf")), "new book.pdf");
+}
+
+// A dead run's commit record, as a commit writes it: for each file its name, its temporary
+// name, the kept name of the file it replaces ("" for none) and the new file's inode.
+std::string Record(const std::vector<std::array<std::string, 4>>& entries) {
+  std::string text("quorvel commit 1");
+  text += '\0';
+  for (const auto& entry : entries) {
+    for (const std::string& field : entry) text += field + '\0';
+  }
+  return text;
+}
+
+TEST_F(Commit, TheNextRunUndoesACommitCutShortAndKeepsOneThatFinished) {
+  auto inode = [](const std::string& path) {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return std::to_string(st.st_ino);
+  };
+  auto write = [](const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  };
+  const std::string record = Path(std::string(kCommitRecordPrefix) + "999999999");
+  // Cut short: the book took its name (its old self kept), the manifest was new to the folder.
+  write(Path("book.pdf"), "new book");
+  write(Path(".book.pdf.qb999999999.AbCdEf"), "old book");
+  write(Path("book.json"), "new manifest");
+  write(record, Record({{Path("book.pdf"), Path(".book.pdf.qv999999999.XyZxYz"),
+                         Path(".book.pdf.qb999999999.AbCdEf"), inode(Path("book.pdf"))},
+                        {Path("book.json"), Path(".book.json.qv999999999.XyZxYz"), "",
+                         inode(Path("book.json"))}}));
+  RecoverInterruptedCommits(dir_.string());
+  EXPECT_EQ(Read(Path("book.pdf")), "old book");
+  EXPECT_FALSE(fs::exists(Path("book.json"))) << "a file new to the folder goes again";
+  EXPECT_EQ(Names(), std::vector<std::string>{"book.pdf"});
+
+  // Finished, only the clean-up cut short: the kept file is gone while the new one holds the
+  // name. Nothing is undone.
+  write(Path("book.pdf"), "newer book");
+  write(Path("book.json"), "newer manifest");
+  write(record, Record({{Path("book.pdf"), Path(".book.pdf.qv999999999.XyZxYz"),
+                         Path(".book.pdf.qb999999999.GoneGo"), inode(Path("book.pdf"))},
+                        {Path("book.json"), Path(".book.json.qv999999999.XyZxYz"), "",
+                         inode(Path("book.json"))}}));
+  RecoverInterruptedCommits(dir_.string());
+  EXPECT_EQ(Read(Path("book.pdf")), "newer book");
+  EXPECT_EQ(Read(Path("book.json")), "newer manifest");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"book.json", "book.pdf"}));
 }
 
 TEST(Numbers, AreWrittenWithAPointInEveryLocaleAndReadBackExactly) {
