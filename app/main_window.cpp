@@ -80,8 +80,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs)
 
 TForm1::~TForm1() = default;
 
-void TForm1::BuildControls() {
-  // Layouts size every control from its caption in the platform's font, at any scale.
+// The preview pictures, one a page kind, stacked in one place.
+QWidget* TForm1::BuildPreviews() {
   auto* previews = new QWidget(this);
   previews->setObjectName(QStringLiteral("previews"));
   previews->setFixedSize(kPreviewWidth, kPreviewHeight);
@@ -96,7 +96,11 @@ void TForm1::BuildControls() {
   Image2->setObjectName(QStringLiteral("Image2"));
   Image4->setObjectName(QStringLiteral("Image4"));
   Image5->setObjectName(QStringLiteral("Image5"));
+  return previews;
+}
 
+// The number of pages, the Standard and Samurai tabs and the level.
+void TForm1::BuildPuzzleChoices() {
   GroupBox1 = new QGroupBox(QStringLiteral("Number of Pages (Max:200)"), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   UpDown1 = new QSpinBox(GroupBox1);
@@ -145,7 +149,11 @@ void TForm1::BuildControls() {
                             i % 3, i / 3);
   }
   level_buttons_->button(0)->setChecked(true);
+}
 
+// Paper and printing: the paper, print-ready, design, answers, the publisher's words, the preview
+// choice and the problem line.
+void TForm1::BuildPaperGroup() {
   bookgroup = new QGroupBox(QStringLiteral("Paper and printing"), this);
   bookgroup->setObjectName(QStringLiteral("bookgroup"));
   cb_paper = new QComboBox(bookgroup);
@@ -224,41 +232,10 @@ void TForm1::BuildControls() {
   book_layout->addWidget(preview_label, 9, 0);
   book_layout->addWidget(cb_preview, 9, 1);
   book_layout->addWidget(lbl_problem, 10, 0, 1, 2);
+}
 
-  BitBtn2 = new QPushButton(QStringLiteral("Create Now"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-  BitBtn2->setDefault(true);
-  BitBtn2->setAutoDefault(true);
-
-  gpb = new QGroupBox(this);
-  gpb->setObjectName(QStringLiteral("gpb"));
-  gpb->hide();
-  pb = new QProgressBar(gpb);
-  pb->setObjectName(QStringLiteral("pb"));
-  pb->setRange(0, 100);
-  auto* progress_layout = new QVBoxLayout(gpb);
-  progress_layout->addWidget(pb);
-
-  Button4 = new QPushButton(QStringLiteral("Visit Tessaly"), this);
-  Button4->setObjectName(QStringLiteral("Button4"));
-  Button3 = new QPushButton(QStringLiteral("Quit"), this);
-  Button3->setObjectName(QStringLiteral("Button3"));
-
-  auto* options = new QVBoxLayout;
-  options->addWidget(GroupBox1);
-  options->addWidget(PageControl1);
-  options->addWidget(ndgroup);
-  options->addWidget(bookgroup);
-  options->addWidget(BitBtn2, 0, Qt::AlignHCenter);
-  options->addWidget(gpb);
-  options->addStretch();
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch();
-  bottom->addWidget(Button4);
-  bottom->addWidget(Button3);
-  options->addLayout(bottom);
-  bookpart = new BookPart(this);
+// The cover: whether to make one, its paper stock, theme and blurb.
+void TForm1::BuildCoverGroup() {
   covergroup = new QGroupBox(QStringLiteral("Cover"), this);
   covergroup->setObjectName(QStringLiteral("covergroup"));
   cbk_cover = new QCheckBox(QStringLiteral("Also make a cover (print-ready books)"), covergroup);
@@ -296,6 +273,48 @@ void TForm1::BuildControls() {
   cover_layout->addWidget(ed_blurb, 2, 1, 1, 3);
   cover_layout->setColumnStretch(1, 1);
   cover_layout->setColumnStretch(3, 1);
+}
+
+void TForm1::BuildControls() {
+  // Layouts size every control from its caption in the platform's font, at any scale.
+  QWidget* previews = BuildPreviews();
+  BuildPuzzleChoices();
+  BuildPaperGroup();
+  BitBtn2 = new QPushButton(QStringLiteral("Create Now"), this);
+  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+  BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  BitBtn2->setDefault(true);
+  BitBtn2->setAutoDefault(true);
+
+  gpb = new QGroupBox(this);
+  gpb->setObjectName(QStringLiteral("gpb"));
+  gpb->hide();
+  pb = new QProgressBar(gpb);
+  pb->setObjectName(QStringLiteral("pb"));
+  pb->setRange(0, 100);
+  auto* progress_layout = new QVBoxLayout(gpb);
+  progress_layout->addWidget(pb);
+
+  Button4 = new QPushButton(QStringLiteral("Visit Tessaly"), this);
+  Button4->setObjectName(QStringLiteral("Button4"));
+  Button3 = new QPushButton(QStringLiteral("Quit"), this);
+  Button3->setObjectName(QStringLiteral("Button3"));
+
+  auto* options = new QVBoxLayout;
+  options->addWidget(GroupBox1);
+  options->addWidget(PageControl1);
+  options->addWidget(ndgroup);
+  options->addWidget(bookgroup);
+  options->addWidget(BitBtn2, 0, Qt::AlignHCenter);
+  options->addWidget(gpb);
+  options->addStretch();
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  bottom->addWidget(Button4);
+  bottom->addWidget(Button3);
+  options->addLayout(bottom);
+  bookpart = new BookPart(this);
+  BuildCoverGroup();
   auto* book_column = new QVBoxLayout;
   book_column->addWidget(bookpart);
   book_column->addWidget(covergroup);

@@ -83,6 +83,10 @@ class TForm1 : public QWidget {
  private:
   void FormCreate();
   void BuildControls();
+  QWidget* BuildPreviews();
+  void BuildPuzzleChoices();
+  void BuildPaperGroup();
+  void BuildCoverGroup();
   // Shows the picture of the chosen layout, says what is wrong with the chosen options, and
   // paints the first page that Create Now would print with them.
   void OptionsChanged();
