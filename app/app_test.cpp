@@ -375,6 +375,17 @@ class AppTest : public QObject {
     Find<QPushButton>("btn_open_plan")->click();
     QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join('\n')));
     QCOMPARE(window_->Options().layout.paper.width, 8.27);
+    // A plan's numbers the window has no control for read and write the same way.
+    QFile spine(dir_.filePath(QStringLiteral("spine.toml")));
+    QVERIFY(spine.open(QIODevice::WriteOnly));
+    spine.write("paper = '6x9'\nprint_ready = true\ncover = 'c.pdf'\nspine_width = 0.3125\n");
+    spine.close();
+    dialogs_->plan_answer = spine.fileName();
+    Find<QPushButton>("btn_open_plan")->click();
+    QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join('\n')));
+    QCOMPARE(window_->Request().cover.spine_width.value_or(0), 0.3125);
+    QVERIFY(pages::PlanFileText(window_->Request(), "x.toml").find("spine_width = 0.3125") !=
+            std::string::npos);
     // A plan whose excluded manifest is a folder is refused, not a crash.
     QDir(dir_.path()).mkdir(QStringLiteral("folder.json"));
     QFile plan(dir_.filePath(QStringLiteral("folder.toml")));
