@@ -60,14 +60,11 @@ struct Lines {
 // lines of `width` and `height`; nothing when none does.
 std::optional<Lines> Fit(const std::string& text, int font, double width, double height,
                          double largest, double smallest, size_t most, double leading = 1.2) {
-  for (double points = largest; points >= smallest - 1e-9; points -= 0.5) {
-    Lines l{Wrap(text, font, points, width), points, leading};
-    const bool fits = std::all_of(l.lines.begin(), l.lines.end(), [&](const std::string& s) {
-      return Width(s, font, points) <= width + 1e-9;
-    });
-    if (fits && l.lines.size() <= most && l.Height() <= height + 1e-9) return l;
-  }
-  return std::nullopt;
+  const std::optional<FittedLines> fitted =
+      FitLines(text, width, height, largest, smallest, 0.5, most, leading,
+               [font](std::string_view line, double points) { return Width(line, font, points); });
+  if (!fitted) return std::nullopt;
+  return Lines{fitted->lines, fitted->points, leading};
 }
 
 // Why `text` cannot be set in `width` x `height` even at its smallest size, with figures that

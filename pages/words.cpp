@@ -1,5 +1,6 @@
 #include "pages/words.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -93,6 +94,23 @@ std::vector<std::string> WrapText(const std::string& text, double width,
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
+}
+
+std::optional<FittedLines> FitLines(
+    const std::string& text, double width, double height, double largest, double smallest,
+    double step, size_t most, double leading,
+    const std::function<double(std::string_view line, double points)>& measure) {
+  for (double points = largest; points >= smallest - 1e-9; points -= step) {
+    FittedLines fitted{
+        WrapText(text, width, [&](std::string_view line) { return measure(line, points); }),
+        points};
+    const bool fits = std::all_of(fitted.lines.begin(), fitted.lines.end(), [&](const auto& l) {
+      return measure(l, points) <= width + 1e-9;
+    });
+    const double taken = static_cast<double>(fitted.lines.size()) * points * leading / 72;
+    if (fits && fitted.lines.size() <= most && taken <= height + 1e-9) return fitted;
+  }
+  return std::nullopt;
 }
 
 std::string IsbnProblem(std::string_view isbn) {

@@ -46,6 +46,19 @@ int FitPoints(std::string_view text, double room, int largest);
 std::vector<std::string> WrapText(const std::string& text, double width,
                                   const std::function<double(std::string_view)>& measure);
 
+// Lines of `text` at the largest size from `largest` down to `smallest`, in steps of `step`, at
+// which every line fits `width` (by `measure` at that size), there are at most `most` of them,
+// and they take at most `height` inches at `leading` times the size; nothing when no size does.
+// Pages, the front matter and the cover set their paragraphs with it.
+struct FittedLines {
+  std::vector<std::string> lines;
+  double points = 0;
+};
+std::optional<FittedLines> FitLines(
+    const std::string& text, double width, double height, double largest, double smallest,
+    double step, size_t most, double leading,
+    const std::function<double(std::string_view line, double points)>& measure);
+
 // Why `isbn` is not an ISBN (10 or 13 digits, an ISBN-10 ending in X allowed, hyphens and
 // spaces between them, and a valid check digit), or "".
 std::string IsbnProblem(std::string_view isbn);

@@ -4,6 +4,7 @@
 #include "pages/templates/front_matter.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -47,13 +48,12 @@ struct Lines {
   int size;
 };
 Lines Display(const std::string& text, double width, int largest, int smallest, int most) {
-  for (int size = largest; size >= smallest; --size) {
-    std::vector<std::string> lines = Wrap(text, size, width);
-    const bool fits = std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
-      return TextWidth(line, size) <= width + 1e-9;
-    });
-    if (fits && static_cast<int>(lines.size()) <= most) return {lines, size};
-  }
+  const std::optional<FittedLines> fitted =
+      FitLines(text, width, std::numeric_limits<double>::infinity(), largest, smallest, 1,
+               static_cast<size_t>(most), 1, [](std::string_view line, double points) {
+                 return TextWidth(line, static_cast<int>(points));
+               });
+  if (fitted) return {fitted->lines, static_cast<int>(fitted->points)};
   return {{text}, std::max(kSmallest, FitPoints(text, width, largest))};
 }
 
