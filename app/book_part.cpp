@@ -208,8 +208,7 @@ void BookPart::ShowSections() {
     auto* level = new QComboBox;
     for (int i = 0; i < 6; ++i) {
       if (!puzzle::HasLevel(s.kind, i)) continue;
-      const std::string caption = pages::LevelCaption(i);
-      level->addItem(QString::fromStdString(caption.substr(0, caption.size() - 7)), i);
+      level->addItem(QString::fromStdString(pages::LevelWord(i)), i);
       if (i == s.level) level->setCurrentIndex(level->count() - 1);
     }
     auto* count = new QSpinBox;

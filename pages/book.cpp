@@ -28,6 +28,9 @@ using report::TReportPage;
 
 constexpr const char* kLevelCaptions[] = {"Very Easy Sudoku", "Easy Sudoku",   "Standard Sudoku",
                                           "Hard Sudoku",      "Expert Sudoku", "Extreme Sudoku"};
+// The levels' own words, apart from the captions (no caption is cut apart to make them).
+constexpr const char* kLevelWords[] = {"Very Easy", "Easy",   "Standard",
+                                       "Hard",      "Expert", "Extreme"};
 
 // A run's own recording: a new file with a unique name beside the page-stream file, so that
 // runs at the same time never read each other's pages. It is written, read back and mapped
@@ -72,6 +75,13 @@ std::string LevelCaption(int level) {
     throw std::out_of_range("level " + std::to_string(level) + " is not 0..5");
   }
   return kLevelCaptions[level];
+}
+
+std::string LevelWord(int level) {
+  if (level < 0 || level > 5) {
+    throw std::out_of_range("level " + std::to_string(level) + " is not 0..5");
+  }
+  return kLevelWords[level];
 }
 
 int CopyrightYear() {

@@ -27,6 +27,8 @@ inline constexpr const char* kKeywords = "printable sudoku,pdf sudoku,sudoku,sud
 
 // Caption of a level 0..5: "Very Easy Sudoku" .. "Extreme Sudoku".
 std::string LevelCaption(int level);
+// The level alone, as a range or a heading names it: "Very Easy" .. "Extreme".
+std::string LevelWord(int level);
 // The title on every page and in a print-ready file: "Hard Sudoku by Quorvel Pro".
 std::string BookTitle(int level);
 

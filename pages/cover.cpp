@@ -89,10 +89,7 @@ std::string LevelRange(const BookOptions& book) {
   int low = 5, high = 0;
   for (const Section& s : book.Parts())
     low = std::min(low, s.level), high = std::max(high, s.level);
-  auto name = [](int level) {
-    const std::string caption = LevelCaption(level);
-    return caption.substr(0, caption.size() - 7);
-  };
+  auto name = [](int level) { return LevelWord(level); };
   const std::string variant = OneVariantTitle(book);
   if (!variant.empty()) {
     return (low == high ? name(low) : name(low) + " to " + name(high)) + " " + variant;

@@ -33,10 +33,8 @@ int BookOptions::AnswersPerPage(bool samurai) const {
 
 std::string SectionName(const Section& section) {
   if (!section.name.empty()) return section.name;
-  std::string caption = LevelCaption(section.level);
-  if (section.kind == puzzle::PuzzleKind::kStandard) return caption;
-  // "Hard Sudoku" becomes "Hard Samurai Sudoku", "Hard X-Sudoku", "Hard Jigsaw Sudoku".
-  return caption.substr(0, caption.size() - 6) + puzzle::KindTitle(section.kind);
+  // "Hard Sudoku", "Hard Samurai Sudoku", "Hard X-Sudoku", "Hard Jigsaw Sudoku".
+  return LevelWord(section.level) + " " + puzzle::KindTitle(section.kind);
 }
 
 const PlannedSection& BookPlan::SectionOf(int number) const {

@@ -199,13 +199,12 @@ std::string DefaultBookTitle(const BookOptions& o) {
   const std::vector<Section> parts = o.Parts();
   int low = 5, high = 0;
   for (const Section& s : parts) low = std::min(low, s.level), high = std::max(high, s.level);
-  const std::string easiest = LevelCaption(low), hardest = LevelCaption(high);
-  auto bare = [](const std::string& caption) { return caption.substr(0, caption.size() - 7); };
   if (const std::string variant = OneVariantTitle(o); !variant.empty()) {
-    return (low == high ? bare(easiest) : bare(easiest) + " to " + bare(hardest)) + " " + variant;
+    return (low == high ? LevelWord(low) : LevelWord(low) + " to " + LevelWord(high)) + " " +
+           variant;
   }
-  if (low == high) return easiest;
-  return bare(easiest) + " to " + hardest;
+  if (low == high) return LevelCaption(low);
+  return LevelWord(low) + " to " + LevelCaption(high);
 }
 
 // The words of a book and, when one of them cannot be printed, why.

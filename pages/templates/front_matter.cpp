@@ -351,9 +351,8 @@ void DrawSectionOpener(const Sheet& sheet, const PageSpec& spec, TemplateContext
   double top = live.top + 0.35 * (live.bottom - live.top);
   const std::string name = PageEncoding(s.name).value_or(std::string());
   top = CentredLines(sheet, column, Display(name, column.width, 28, 14, 3), top) + 0.2;
-  const std::string caption = LevelCaption(s.section.level);
-  sheet.TextIn("Level: " + caption.substr(0, caption.size() - 7), column.left, top, column.width,
-               14, pjCenter);
+  sheet.TextIn("Level: " + LevelWord(s.section.level), column.left, top, column.width, 14,
+               pjCenter);
   top += LineHeight(14) + 0.1;
   const std::string range = s.section.count == 1 ? "Puzzle " + std::to_string(s.first)
                                                  : "Puzzles " + std::to_string(s.first) + " to " +
