@@ -16,6 +16,7 @@
 #include "app/page_painter.h"
 #include "banks/builtin_banks.h"
 #include "pages/cover.h"
+#include "pages/job.h"
 #include "pages/locations.h"
 #include "pages/manifest.h"
 #include "pages/output_name.h"
@@ -770,28 +771,16 @@ void TForm1::StartRun(bool samurai) {
   const bool existed = pages::NameTaken(file.toStdString()) ||
                        (!cover_file.isEmpty() && pages::NameTaken(cover_file.toStdString()));
   if (existed && !dialogs_->ConfirmOverwrite(this)) return;
-  maker_->companions.clear();
-  if (!cover_file.isEmpty()) {
-    pages::CoverOptions cover = CoverChoices();
-    cover.file = cover_file.toStdString();
-    const pages::BookOptions book = Options();
-    maker_->companions.push_back({cover.file,
-                                  [book, cover](const pages::BookMaker& made) {
-                                    return pages::MakeCover(book, cover, pages::CoverBookOf(made));
-                                  },
-                                  true, nullptr});
-  }
-  // Only a replacement the user agreed to: a file that appears meanwhile is left alone.
-  maker_->Renderer().ReplaceExisting = existed;
-  // A signal during the run removes its temporary files and says what became of the book.
-  report::SetInterruptMessage(
-      "quorvel: interrupted; " +
-      (existed ? file.toStdString() + " is as it was" : std::string("no book was written")) + "\n");
-  maker_->committed_message =
-      "quorvel: interrupted; " + file.toStdString() +
-      (cover_file.isEmpty() ? " was written"
-                            : " and " + cover_file.toStdString() + " were written") +
-      "\n";
+  // The run as the command line makes it: the book and its cover committed together, the
+  // interrupt messages saying what is on the disk. Only a replacement the user agreed to: a file
+  // that appears meanwhile is left alone.
+  pages::RunFiles files{Request(), "", existed, "quorvel: interrupted; "};
+  files.request.output = file.toStdString();
+  files.request.cover.file = cover_file.toStdString();
+  files.request.manifest.clear();  // the window writes no manifest
+  // The tab the run was started from.
+  files.request.book.puzzles.kind =
+      samurai ? puzzle::PuzzleKind::kSamurai : puzzle::PuzzleKind::kStandard;
   struct QuietAfterRun {
     ~QuietAfterRun() { report::SetInterruptMessage(""); }
   } quiet_after_run;
@@ -805,15 +794,9 @@ void TForm1::StartRun(bool samurai) {
   SetRunning(true);
   QString error;
   try {
-    // An opened plan's seed makes its book again.
-    maker_->Random().SetSeedCounter(plan_seed_ ? puzzle::MakeSequenceCounter(*plan_seed_)
-                                               : puzzle::SeedCounter());
-    pages::BookOptions options = Options();
-    if (samurai) {
-      maker_->BuildSamuraiPages(options, file.toStdString());
-    } else {
-      maker_->BuildStandardPages(options, file.toStdString());
-    }
+    // An opened plan's seed makes its book again; without one, every run is fresh.
+    if (!files.request.seed) maker_->Random().SetSeedCounter(puzzle::SeedCounter());
+    pages::RunBook(*maker_, files);
   } catch (const std::exception& e) {
     error = QString::fromStdString(e.what());
   } catch (...) {

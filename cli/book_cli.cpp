@@ -17,6 +17,7 @@
 #include "banks/builtin_banks.h"
 #include "pages/book.h"
 #include "pages/cover.h"
+#include "pages/job.h"
 #include "pages/locations.h"
 #include "pages/manifest.h"
 #include "pages/option_schema.h"
@@ -106,16 +107,6 @@ std::optional<std::string> PlanFileArgument(int argc, const char* const* argv) {
   return plan;
 }
 
-// "a", "a and b", "a, b and c".
-std::string JoinNames(const std::vector<std::string>& names) {
-  std::string joined;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) joined += i + 1 == names.size() ? " and " : ", ";
-    joined += names[i];
-  }
-  return joined;
-}
-
 // The section kinds as --help lists them, each with what sets it apart: "standard, samurai, x
 // (X-Sudoku), jigsaw, 6x6 (very-easy to hard) or 4x4 (very-easy and easy)".
 std::string KindsHelp() {
@@ -142,7 +133,7 @@ std::string CandidateKinds() {
   for (const puzzle::KindInfo& k : puzzle::Kinds()) {
     if (k.candidates) names.emplace_back(k.caption);
   }
-  return JoinNames(names);
+  return pages::JoinNames(names);
 }
 
 // The one line of a name that is no place for an output file, or that names a file already
@@ -543,76 +534,21 @@ int Main(int argc, const char* const* argv, std::ostream& err) {
   // A saved plan makes the same book again: it needs the seed, chosen here when none is given.
   if (!options->save_plan.empty() && !request.seed) request.seed = std::random_device{}();
   // Ctrl-C and the other signals that end a run remove its temporary files and say what is on
-  // the disk: before the commit every file as it was, after it every file written.
+  // the disk.
   const bool on_terminal = isatty(STDERR_FILENO);
-  std::vector<std::string> outputs = {request.output};
-  for (const std::string* name : {&request.cover.file, &request.manifest, &options->save_plan}) {
-    if (!name->empty()) outputs.push_back(*name);
-  }
-  std::vector<std::string> existing;
-  for (const std::string& name : outputs) {
-    if (pages::NameTaken(name)) existing.push_back(name);
-  }
-  const std::string lead = std::string(on_terminal ? "\n" : "") + "quorvel-book: interrupted; ";
-  report::SetInterruptMessage(
-      lead +
-      (existing.empty()
-           ? std::string("no book was written")
-           : JoinNames(existing) + (existing.size() == 1 ? " is as it was" : " are as they were")) +
-      "\n");
+  pages::RunFiles files{request, options->save_plan, options->force,
+                        std::string(on_terminal ? "\n" : "") + "quorvel-book: interrupted; "};
   report::InstallInterruptCleanup();
   try {
     pages::BookMaker maker(banks::BuiltInBanks(), page_stream_file);
-    maker.committed_message =
-        lead + JoinNames(outputs) + (outputs.size() == 1 ? " was written" : " were written") + "\n";
-    if (request.seed) maker.Random().SetSeedCounter(puzzle::MakeSequenceCounter(*request.seed));
-    // Without --force a file that appears under the name meanwhile is never replaced.
-    maker.Renderer().ReplaceExisting = options->force;
-    // The cover first: the print summary, in the manifest, tells what it holds.
-    std::optional<pages::CoverFacts> cover_facts;
-    std::optional<pages::PrintSummary> summary;
-    if (!request.cover.file.empty()) {
-      maker.companions.push_back({request.cover.file,
-                                  [&request, &cover_facts](const pages::BookMaker& made) {
-                                    pages::CoverFacts facts;
-                                    std::string cover =
-                                        pages::MakeCover(request.book, request.cover,
-                                                         pages::CoverBookOf(made), &facts);
-                                    cover_facts = facts;
-                                    return cover;
-                                  },
-                                  true, nullptr});
-    }
-    auto summarize = [&](const pages::BookMaker& made) {
-      summary = pages::SummaryOf(made.Renderer().Written(), cover_facts,
-                                 request.cover.file.empty() ? nullptr : &request.cover);
-    };
-    if (!request.manifest.empty()) {
-      // The puzzles are written out meanwhile; the summary joins them once the book is written.
-      maker.companions.push_back(
-          {request.manifest,
-           [&request](const pages::BookMaker& made) { return pages::ManifestText(request, made); },
-           true,
-           [&request, &summary, summarize](std::string text, const pages::BookMaker& made) {
-             if (!request.book.layout.print_ready) return text;
-             summarize(made);
-             return pages::WithSummary(std::move(text), *summary);
-           }});
-    }
-    if (!options->save_plan.empty()) {
-      const std::string plan = pages::PlanFileText(request, options->save_plan);
-      maker.companions.push_back(
-          {options->save_plan, [plan](const pages::BookMaker&) { return plan; }, false, nullptr});
-    }
     std::optional<TerminalProgress> progress;
     if (on_terminal) {
       progress.emplace(err);
       maker.SetProgress(&*progress);
     }
-    maker.Build(request.book, request.output);
+    const std::optional<pages::PrintSummary> summary = pages::RunBook(maker, files);
     progress.reset();
-    if (request.book.layout.print_ready) {
-      if (!summary) summarize(maker);
+    if (summary) {
       err << "quorvel-book: print summary of " << request.output << "\n";
       for (const std::string& line : summary->Lines()) err << "  " << line << "\n";
     }
