@@ -19,6 +19,7 @@
 #include "pages/job.h"
 #include "pages/locations.h"
 #include "pages/manifest.h"
+#include "pages/option_schema.h"
 #include "pages/output_name.h"
 #include "pages/plan_file.h"
 #include "puzzle/random.h"

@@ -190,9 +190,7 @@ size_t OutputIndex(const std::vector<pages::OptionSpec>& specs) {
 std::vector<Given> BindBookOptions(CLI::App& app, const std::vector<pages::OptionSpec>& specs,
                                    const pages::BookRequest& request) {
   const CLI::Validator decimal = DecimalWhole(), decimal_point = DecimalNumber();
-  auto limit = [](const char* option) {
-    return " (at most " + std::to_string(pages::TextLimitOf(option)) + " characters)";
-  };
+  const pages::BookRequest plain;  // a book's defaults
   // The book's options, from their one declaration each. Each is read into `given` and set in
   // the request only when the command line names it, over what a plan file said.
   std::vector<Given> given(specs.size());
@@ -211,7 +209,10 @@ std::vector<Given> BindBookOptions(CLI::App& app, const std::vector<pages::Optio
         g.option = app.add_flag(flag + ",!--no-" + std::string(spec.name), g.on, spec.help);
         break;
       case pages::OptionType::kText:
-        g.option = app.add_option(flag, g.text, spec.help + limit(flag.c_str()))->check(filled);
+        g.option =
+            app.add_option(flag, g.text,
+                           spec.help + " (at most " + std::to_string(spec.most) + " characters)")
+                ->check(filled);
         break;
       case pages::OptionType::kWhole:
         g.option = app.add_option(flag, g.text, spec.help)
@@ -240,11 +241,14 @@ std::vector<Given> BindBookOptions(CLI::App& app, const std::vector<pages::Optio
     }
     g.option->type_name(std::string(spec.value));
     // The default a book has, where it says something.
-    const pages::BookRequest plain;
-    if (spec.get_text && spec.type == pages::OptionType::kWord && !spec.get_text(plain).empty()) {
-      g.option->default_str(spec.get_text(plain));
-    } else if (spec.get_number && spec.get_number(plain)) {
-      g.option->default_str(report::GeneralNumber(*spec.get_number(plain)));
+    if (spec.type == pages::OptionType::kWord) {
+      if (const std::string shown = spec.get_text(plain); !shown.empty()) {
+        g.option->default_str(shown);
+      }
+    } else if (spec.get_number) {
+      if (const std::optional<double> shown = spec.get_number(plain)) {
+        g.option->default_str(report::GeneralNumber(*shown));
+      }
     }
   }
   return given;
@@ -278,7 +282,7 @@ std::string ApplyGiven(const std::vector<pages::OptionSpec>& specs, std::vector<
         spec.set_paths(request, g.paths);
         break;
     }
-    if (!problem.empty()) return (spec.Flag() + ": " + problem);
+    if (!problem.empty()) return spec.Flag() + ": " + problem;
   }
   return std::string();
 }
@@ -288,33 +292,33 @@ std::string ApplyGiven(const std::vector<pages::OptionSpec>& specs, std::vector<
 std::string CombinationProblem(const CLI::App& app, pages::BookRequest& request) {
   pages::BookOptions& book = request.book;
   if (book.layout.candidates && book.layout.per_page != 1) {
-    return ("--candidates needs 1 puzzle per page (--per-page 1)");
+    return "--candidates needs 1 puzzle per page (--per-page 1)";
   }
   if (book.Samurai() && (book.layout.per_page != 1 || book.layout.candidates)) {
-    return ("--samurai books have 1 puzzle per page and no candidates");
+    return "--samurai books have 1 puzzle per page and no candidates";
   }
   if (book.layout.design == pages::Design::kClassic) {
-    if (!book.sections.empty()) return ("--section needs the book design (--design book)");
-    if (book.front.Any()) return ("front matter needs the book design (--design book)");
+    if (!book.sections.empty()) return "--section needs the book design (--design book)";
+    if (book.front.Any()) return "front matter needs the book design (--design book)";
   }
   if (app.count("--answers-per-page") > 0 && !book.BookDesign()) {
-    return ("--answers-per-page needs the book design (--design book)");
+    return "--answers-per-page needs the book design (--design book)";
   }
   if (!book.BookDesign()) {
     for (auto [set, flag] : {std::pair{book.layout.bold_givens, "--bold-givens"},
                              std::pair{book.layout.large_print, "--large-print"}}) {
-      if (set) return (std::string(flag) + " needs the book design (--design book)");
+      if (set) return std::string(flag) + " needs the book design (--design book)";
     }
   }
   pages::CoverOptions& cover = request.cover;
   if (!cover.file.empty() && !book.layout.print_ready) {
-    return ("a cover is a print file: --cover needs --print-ready");
+    return "a cover is a print file: --cover needs --print-ready";
   }
   if (cover.file.empty()) {
     for (const char* name : {"--paper-stock", "--spine-width", "--blurb", "--cover-theme"}) {
-      if (app.count(name) > 0) return (std::string(name) + " needs --cover");
+      if (app.count(name) > 0) return std::string(name) + " needs --cover";
     }
-    if (cover.guides) return ("--cover-guides needs --cover");
+    if (cover.guides) return "--cover-guides needs --cover";
   }
   return std::string();
 }
@@ -328,31 +332,31 @@ std::string OutputsProblem(CliOptions& options, const std::optional<std::string>
   // The files the run writes: the PDF, and the manifest and the plan when asked for, each a
   // name of its own.
   if (std::string problem = OutputProblem(request.output, options.force, true); !problem.empty()) {
-    return (problem);
+    return problem;
   }
   std::vector<std::string> names = {request.output};
   if (!cover.file.empty()) {
     // The cover is a PDF too, named as the book is.
     if (std::string problem = OutputProblem(cover.file, options.force, true); !problem.empty()) {
-      return ("the cover: " + problem);
+      return "the cover: " + problem;
     }
     if (pages::SameFile(cover.file, request.output)) {
-      return ("the cover cannot have the book's name, " + request.output);
+      return "the cover cannot have the book's name, " + request.output;
     }
     if (std::string problem = pages::CoverProblem(book, cover, pages::BookPageCount(book));
         !problem.empty()) {
-      return (problem);
+      return problem;
     }
     names.push_back(cover.file);
   }
   for (std::string* name : {&request.manifest, &options.save_plan}) {
     if (name->empty()) continue;
     if (std::string problem = OutputProblem(*name, options.force, false); !problem.empty()) {
-      return (problem);
+      return problem;
     }
     for (const std::string& other : names) {
       if (pages::SameFile(*name, other)) {
-        return (*name + " and " + other + " lead to the same file; name each output apart");
+        return *name + " and " + other + " lead to the same file; name each output apart";
       }
     }
     names.push_back(*name);
@@ -361,11 +365,11 @@ std::string OutputsProblem(CliOptions& options, const std::optional<std::string>
   for (const std::string& name : names) {
     for (const std::string& excluded : request.exclude) {
       if (pages::SameFile(name, excluded)) {
-        return (name + " is an excluded manifest; the run would overwrite it");
+        return name + " is an excluded manifest; the run would overwrite it";
       }
     }
     if (plan_file && pages::SameFile(name, *plan_file)) {
-      return (name + " is the plan file the run reads; the run would overwrite it");
+      return name + " is the plan file the run reads; the run would overwrite it";
     }
   }
   return std::string();

@@ -299,4 +299,30 @@ const OptionSpec* FindPlanKey(std::string_view key) {
   return nullptr;
 }
 
+std::string TextLengthProblem(const BookRequest& r) {
+  // Characters, not bytes: an accented letter counts once.
+  auto characters = [](const std::string& text) {
+    size_t count = 0;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+    return count;
+  };
+  auto too_long = [](const std::string& what, size_t most, size_t count) {
+    return what + " takes at most " + std::to_string(most) + " characters; this one has " +
+           std::to_string(count);
+  };
+  for (const OptionSpec& spec : BookOptionSpecs()) {
+    if (spec.type != OptionType::kText) continue;
+    if (const size_t count = characters(spec.get_text(r)); count > spec.most) {
+      return too_long(spec.Flag(), spec.most, count);
+    }
+  }
+  const size_t most = TextLimitOf("--section");
+  for (const Section& s : r.book.sections) {
+    if (const size_t count = characters(s.name); count > most) {
+      return too_long("a section's name", most, count);
+    }
+  }
+  return std::string();
+}
+
 }  // namespace quorvel::pages

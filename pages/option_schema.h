@@ -55,6 +55,10 @@ struct OptionSpec {
   std::string Flag() const { return "--" + std::string(name); }
 };
 
+// Why a text of the request is too long ("--author takes at most 200 characters; this one has
+// 257"), or "": every text option of the table, and the sections' names (limited as --section).
+std::string TextLengthProblem(const BookRequest& request);
+
 // Every option of the table, in the order --help lists them.
 const std::vector<OptionSpec>& BookOptionSpecs();
 const OptionSpec* FindPlanKey(std::string_view key);

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <utility>
 #include <vector>
 
 #include "pages/book.h"
@@ -140,37 +139,6 @@ size_t TextLimitOf(std::string_view option) {
     if (option == limit.option) return limit.most;
   }
   return 0;
-}
-
-std::string TextLengthProblem(const BookRequest& r) {
-  // Characters, not bytes: an accented letter counts once.
-  auto characters = [](const std::string& text) {
-    size_t count = 0;
-    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
-    return count;
-  };
-  std::vector<std::pair<const char*, const std::string*>> texts = {
-      {"--title", &r.book.layout.title},
-      {"--subtitle", &r.book.publication.subtitle},
-      {"--author", &r.book.layout.author},
-      {"--publisher", &r.book.publication.publisher},
-      {"--copyright", &r.book.publication.copyright},
-      {"--edition", &r.book.publication.edition},
-      {"--footer", &r.book.layout.footer},
-      {"--isbn", &r.book.publication.isbn},
-      {"--blurb", &r.cover.blurb},
-      {"--cover-theme", &r.cover.theme}};
-  for (const Section& s : r.book.sections) texts.emplace_back("--section", &s.name);
-  for (const auto& [option, text] : texts) {
-    const size_t most = TextLimitOf(option), count = characters(*text);
-    if (count > most) {
-      const std::string what =
-          std::string_view(option) == "--section" ? "a section's name" : std::string(option);
-      return what + " takes at most " + std::to_string(most) + " characters; this one has " +
-             std::to_string(count);
-    }
-  }
-  return std::string();
 }
 
 }  // namespace quorvel::pages

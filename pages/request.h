@@ -34,9 +34,6 @@ inline constexpr TextLimit kTextLimits[] = {
     {"--blurb", 8000},    {"--cover-theme", 40}, {"--section", 100}};
 // The limit of one option ("--author"), as the help says it.
 size_t TextLimitOf(std::string_view option);
-// Why a text of the request is too long ("--author takes at most 200 characters; this one has
-// 257"), or "". Section names count as --section.
-std::string TextLengthProblem(const BookRequest& request);
 
 // The level names, "very-easy" .. "extreme", and the accepted forms in messages.
 inline constexpr const char* kLevelNames =
