@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include "report/streams.h"
 #include "report/temporary_files.h"
@@ -47,27 +46,6 @@ std::string OutputNameProblem(const std::string& name, std::string_view extensio
   return std::string();
 }
 
-namespace {
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// `path` from the root: its folder as the system resolves it when it exists, else by spelling.
-std::string Absolute(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path p(path);
-  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
-  fs::path resolved = fs::canonical(folder, ec);
-  if (ec) resolved = fs::absolute(folder, ec).lexically_normal();
-  return (resolved / p.filename()).string();
-}
-
-}  // namespace
-
 std::string ReplaceProblem(const std::string& name) {
   std::string at = name;
   for (int hops = 0; hops < 40; ++hops) {
@@ -83,28 +61,22 @@ std::string ReplaceProblem(const std::string& name) {
              "); name a file";
     }
     struct stat folder {};
-    const std::string where = FolderOf(at);
+    const std::string where = report::FolderOf(at);
     if (stat(where.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
         (folder.st_mode & S_IWOTH) && st.st_uid != geteuid() && st.st_uid != folder.st_uid) {
       return name + " is a link that another user made in the shared folder " + where +
              "; it is not followed";
     }
-    // The next hop, relative to the folder holding the link.
-    std::vector<char> buf(PATH_MAX + 1);
-    const ssize_t n = readlink(at.c_str(), buf.data(), buf.size() - 1);
-    if (n <= 0) return std::string();
-    std::string to(buf.data(), static_cast<size_t>(n));
-    if (to[0] != '/' && at.find('/') != std::string::npos) {
-      to = at.substr(0, at.rfind('/') + 1) + to;
-    }
-    at = to;
+    std::optional<std::string> next = report::LinkHop(at);
+    if (!next) return std::string();
+    at = std::move(*next);
   }
   return std::string();
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
   const std::string end_a = report::LinkTarget(a), end_b = report::LinkTarget(b);
-  if (Absolute(end_a) == Absolute(end_b)) return true;
+  if (report::AbsoluteName(end_a) == report::AbsoluteName(end_b)) return true;
   struct stat sa {
   }, sb{};
   return stat(end_a.c_str(), &sa) == 0 && stat(end_b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,28 +30,6 @@ struct Entry {
   bool kept_by_link = false;  // the old file is still at `target` too
   bool moved = false;
 };
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// `path` with its folder written from the root, so that a later run in another working folder
-// finds it.
-std::string Absolute(const std::string& path) {
-  char* folder = realpath(FolderOf(path).c_str(), nullptr);
-  if (!folder) return path;
-  std::string absolute(folder);
-  free(folder);
-  if (absolute.back() != '/') absolute += '/';
-  return absolute + BaseOf(path);
-}
 
 void SyncFolder(const std::string& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -276,8 +253,9 @@ void CommitTogether(const std::vector<AtomicFileStream*>& files,
   std::vector<Entry> entries;
   for (AtomicFileStream* f : files) {
     Entry e;
-    e.target = Absolute(f->Target());
-    e.temporary = Absolute(f->TemporaryPath());
+    // Written from the root, so that a later run in another working folder finds them.
+    e.target = AbsoluteName(f->Target());
+    e.temporary = AbsoluteName(f->TemporaryPath());
     e.replace = f->Replaces();
     struct stat st {};
     if (stat(e.temporary.c_str(), &st) == 0) e.new_inode = st.st_ino;

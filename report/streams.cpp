@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace quorvel::report {
 namespace {
@@ -77,24 +78,45 @@ void FileStream::SyncAndClose() {
   if (!reason.empty()) throw FileError("Cannot write file \"" + path_ + "\". " + reason);
 }
 
+std::optional<std::string> LinkHop(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+  std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+  const ssize_t n = readlink(path.c_str(), buf.data(), buf.size());
+  if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return std::nullopt;
+  std::string to(buf.data(), static_cast<size_t>(n));
+  if (to[0] != '/') {
+    // Relative to the folder holding the link.
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos) to = path.substr(0, slash + 1) + to;
+  }
+  return to;
+}
+
 std::string LinkTarget(const std::string& path) {
   std::string at = path;
   for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
-    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-    ssize_t n = readlink(at.c_str(), buf.data(), buf.size());
-    if (n < 0 || static_cast<size_t>(n) >= buf.size()) return at;
-    std::string to(buf.data(), static_cast<size_t>(n));
-    if (to.empty()) return at;
-    if (to[0] != '/') {
-      // Relative to the folder holding the link.
-      size_t slash = at.find_last_of('/');
-      if (slash != std::string::npos) to = at.substr(0, slash + 1) + to;
-    }
-    at = to;
+    std::optional<std::string> next = LinkHop(at);
+    if (!next) return at;
+    at = std::move(*next);
   }
   return at;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string AbsoluteName(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path p(path);
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  fs::path resolved = fs::canonical(folder, ec);
+  if (ec) resolved = fs::absolute(folder, ec).lexically_normal();
+  return (resolved / p.filename()).string();
 }
 
 AtomicFileStream::AtomicFileStream(std::string target, bool replace)

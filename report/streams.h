@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -139,6 +140,15 @@ class AtomicFileStream : public OutputStream {
 // The file a chain of symbolic links from `path` ends at (`path` itself when it is no link);
 // the end need not exist. Gives up after 40 links, returning the last one.
 std::string LinkTarget(const std::string& path);
+// The name the symbolic link `path` leads to, relative to the link's folder as `path` names it;
+// nothing when `path` is no link (or cannot be read).
+std::optional<std::string> LinkHop(const std::string& path);
+
+// The folder of `path`: "." for a bare name, "/" for a name in the root.
+std::string FolderOf(const std::string& path);
+// `path` with its folder written from the root as the system resolves it (by spelling where
+// the folder does not exist), its last name as it is.
+std::string AbsoluteName(const std::string& path);
 
 // The name with `extension` (".pdf") added unless it already ends in it, in any case; a name
 // ending in "." gets the extension's letters.
