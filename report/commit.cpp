@@ -27,8 +27,6 @@ struct Entry {
   std::string target, temporary, kept;
   bool replace = true;
   ino_t new_inode = 0;
-  bool kept_by_link = false;  // the old file is still at `target` too
-  bool moved = false;
 };
 
 void SyncFolder(const std::string& folder) {
@@ -175,11 +173,8 @@ std::string RandomUnique() {
 
 // Keeps the file at `e.target` under `e.kept`: a second name for it, or (where the file system
 // has no hard links) the file moved there. Returns false with errno set when neither works.
-bool KeepOld(Entry& e) {
-  if (link(e.target.c_str(), e.kept.c_str()) == 0) {
-    e.kept_by_link = true;
-    return true;
-  }
+bool KeepOld(const Entry& e) {
+  if (link(e.target.c_str(), e.kept.c_str()) == 0) return true;
   if (errno == EPERM || errno == EXDEV || errno == EMLINK || errno == ENOSYS ||
       errno == EOPNOTSUPP) {
     return renameat2(AT_FDCWD, e.target.c_str(), AT_FDCWD, e.kept.c_str(), RENAME_NOREPLACE) == 0;
@@ -187,17 +182,7 @@ bool KeepOld(Entry& e) {
   return false;
 }
 
-bool MoveNew(const Entry& e) {
-  if (e.replace) return rename(e.temporary.c_str(), e.target.c_str()) == 0;
-  if (renameat2(AT_FDCWD, e.temporary.c_str(), AT_FDCWD, e.target.c_str(), RENAME_NOREPLACE) == 0) {
-    return true;
-  }
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without that kind of rename: a new link fails as well when the name is taken.
-  if (link(e.temporary.c_str(), e.target.c_str()) != 0) return false;
-  unlink(e.temporary.c_str());
-  return true;
-}
+bool MoveNew(const Entry& e) { return RenameFile(e.temporary, e.target, e.replace); }
 
 // Puts back what a commit changed: each kept old file to its name, each new file that took a
 // free name removed. Works from a live commit's entries and from a dead run's record alike.
@@ -308,7 +293,6 @@ void CommitTogether(const std::vector<AtomicFileStream*>& files,
                                 : "Cannot write file \"" + e.target + "\". " + std::strerror(error);
       break;
     }
-    e.moved = true;
   }
   if (!failure.empty()) {
     Undo(entries);

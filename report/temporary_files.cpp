@@ -178,22 +178,18 @@ bool TemporaryFile::MoveTo(const std::string& target, bool replace) {
     errno = ENOENT;
     return false;
   }
-  bool moved;
-  if (replace) {
-    moved = std::rename(path_.c_str(), target.c_str()) == 0;
-  } else {
-    moved = renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
-    if (!moved && (errno == EINVAL || errno == ENOSYS)) {
-      // A file system without that kind of rename: a new link fails as well when the name is
-      // taken.
-      moved = link(path_.c_str(), target.c_str()) == 0;
-      if (moved) unlink(path_.c_str());
-    }
-  }
-  if (!moved) return false;
-  owned_ = false;
-  Unregister(slot_);
-  slot_ = -1;
+  if (!RenameFile(path_, target, replace)) return false;
+  Forget();
+  return true;
+}
+
+bool RenameFile(const std::string& from, const std::string& to, bool replace) {
+  if (replace) return std::rename(from.c_str(), to.c_str()) == 0;
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that kind of rename: a new link fails as well when the name is taken.
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  unlink(from.c_str());
   return true;
 }
 

@@ -46,6 +46,11 @@ class TemporaryFile {
   bool owned_ = true;
 };
 
+// Gives the file `from` the name `to`: over an existing file when `replace`, otherwise only while
+// that name is free (a name taken, a dangling link included, fails with errno EEXIST). Returns
+// false with errno set when the file could not be moved.
+bool RenameFile(const std::string& from, const std::string& to, bool replace);
+
 // Removes from `folder` the temporary files of this user that runs which have ended left behind:
 // files named as TemporaryFile names them, whose run is no longer there and whose lock is free.
 // Files of other users and files of running runs are left alone. Errors are ignored.
