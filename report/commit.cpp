@@ -344,26 +344,18 @@ void RecoverInterruptedCommits(const std::string& folder) {
     };
     const std::vector<Entry> entries = ParseRecord(read_record());
     if (entries.empty()) continue;
-    try {
-      std::vector<std::string> folders = FoldersOf(entries);
-      folders.push_back(where);
-      FolderLocks locks(folders);
-      // A record still there under the locks belongs to a run that died during its commit (a
-      // live one removes its record before it lets go of the folders).
-      if (ParseRecord(read_record()).empty()) continue;
-      if (!Finished(entries)) Undo(entries);
-      for (const std::string& f : locks.Folders()) SyncFolder(f);
-      // Every copy of the record goes.
-      const size_t dot = name.rfind('.');
-      const std::string pid = name.substr(dot + 1);
-      for (const std::string& f : FoldersOf(entries)) {
-        unlink((f + "/" + std::string(kCommitRecordPrefix) + pid).c_str());
-      }
-      unlink(path.c_str());
-      for (const std::string& f : locks.Folders()) SyncFolder(f);
-    } catch (const FileError&) {
-      // Left for a later run.
-    }
+    std::vector<std::string> folders = FoldersOf(entries);
+    folders.push_back(where);
+    FolderLocks locks(folders);
+    // A record still there under the locks belongs to a run that died during its commit (a live
+    // one removes its record before it lets go of the folders).
+    if (ParseRecord(read_record()).empty()) continue;
+    if (!Finished(entries)) Undo(entries);
+    for (const std::string& f : locks.Folders()) SyncFolder(f);
+    // Every copy of the record goes: it has the same name in each folder of the commit.
+    for (const std::string& f : FoldersOf(entries)) unlink((f + "/" + name).c_str());
+    unlink(path.c_str());
+    for (const std::string& f : locks.Folders()) SyncFolder(f);
   }
 }
 
