@@ -327,11 +327,7 @@ class FormsReader : public nlohmann::json_sax<json> {
     // form out again takes far longer).
     auto classic = [&](const std::string& puzzle, const std::string& solution,
                        const std::string& form) {
-      std::string line(81, ' ');
-      for (size_t i = 0; i < 81; ++i) {
-        line[i] = puzzle[i] != '0' ? puzzle[i] : static_cast<char>('A' + (solution[i] - '1'));
-      }
-      worked_out.push_back(puzzle::IsFormOf(line, form) ? form : std::string("?"));
+      worked_out.push_back(puzzle::IsFormOf(puzzle, solution, form) ? form : std::string("?"));
       stated.push_back(&form);
     };
     try {

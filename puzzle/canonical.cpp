@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -121,19 +122,35 @@ LineStrings SplitLine(std::string_view line) {
   return s;
 }
 
+namespace {
+
+// The bank line of a puzzle string and its solution string of 81 characters each, or nothing
+// when the solution holds anything but the digits 1..9.
+std::optional<std::string> LineOf(std::string_view puzzle, std::string_view solution) {
+  std::string line(81, ' ');
+  for (size_t i = 0; i < 81; ++i) {
+    const char s = solution[i];
+    if (s < '1' || s > '9') return std::nullopt;
+    line[i] = puzzle[i] == '0' ? static_cast<char>('A' + (s - '1')) : s;
+  }
+  return line;
+}
+
+}  // namespace
+
 std::string CanonicalForm(std::string_view puzzle, std::string_view solution) {
   if (puzzle.size() != 81 || solution.size() != 81) {
     throw std::invalid_argument("a puzzle and its solution have 81 digits each");
   }
-  std::string line(81, ' ');
-  for (size_t i = 0; i < 81; ++i) {
-    char s = solution[i];
-    if (s < '1' || s > '9') {
-      throw std::invalid_argument("a solution holds the digits 1..9 only");
-    }
-    line[i] = puzzle[i] == '0' ? static_cast<char>('A' + (s - '1')) : s;
-  }
-  return CanonicalForm(line);
+  const std::optional<std::string> line = LineOf(puzzle, solution);
+  if (!line) throw std::invalid_argument("a solution holds the digits 1..9 only");
+  return CanonicalForm(*line);
+}
+
+bool IsFormOf(std::string_view puzzle, std::string_view solution, std::string_view form) {
+  if (puzzle.size() != 81 || solution.size() != 81) return false;
+  const std::optional<std::string> line = LineOf(puzzle, solution);
+  return line && IsFormOf(*line, form);
 }
 
 namespace {

@@ -29,5 +29,7 @@ std::string CanonicalForm(std::string_view puzzle, std::string_view solution);
 // of `line`: the same puzzle under some symmetry. Far quicker than working the form out, as a
 // form read from a file is checked against its puzzle. False for malformed lines.
 bool IsFormOf(std::string_view line, std::string_view form);
+// The same for a puzzle string ("0" for an empty cell) and its solution string.
+bool IsFormOf(std::string_view puzzle, std::string_view solution, std::string_view form);
 
 }  // namespace quorvel::puzzle

@@ -88,6 +88,8 @@ TEST(CanonicalForm, CopiesShareOneFormAndOthersDiffer) {
   }
   // The same puzzle given as puzzle and solution strings.
   EXPECT_EQ(CanonicalForm(kPuzzle, kSolution), form);
+  EXPECT_TRUE(IsFormOf(kPuzzle, kSolution, form));
+  EXPECT_FALSE(IsFormOf(kPuzzle, kPuzzle, form)) << "a solution with empty cells";
 
   // Different puzzles: one given more, one given moved to another cell of the same grid, and a
   // rows swap across bands (not a symmetry).
