@@ -405,8 +405,10 @@ const std::vector<uint8_t>& TForm1::PreviewRecording() const {
 
 std::string TForm1::OptionsProblem() const {
   if (!startup_error_.isEmpty()) return startup_error_.toStdString();
-  const pages::BookOptions o = Options();
-  std::string problem = pages::TextLengthProblem(Request());
+  // The options read from the controls once: the request holds them.
+  const pages::BookRequest request = Request();
+  const pages::BookOptions& o = request.book;
+  std::string problem = pages::TextLengthProblem(request);
   if (problem.empty()) problem = pages::OptionsProblem(o, banks::BuiltInBanks());
   if (problem.empty() && cbk_cover->isChecked()) {
     if (!o.layout.print_ready) return "a cover is a print file: choose Print-ready";
