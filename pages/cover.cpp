@@ -101,7 +101,7 @@ std::string LevelRange(const BookOptions& book) {
 struct CoverLayout {
   CoverGeometry g;
   Rect band;  // the accent behind the front's title
-  Lines title, subtitle, blurb;
+  Lines title, subtitle, author, blurb;
   double title_top = 0;
   Rect grid, sample;  // the front's artwork and the back's sample puzzle
   double sample_caption = 0;
@@ -121,8 +121,11 @@ CoverLayout LayOut(const BookOptions& book, const CoverOptions& cover, int pages
   // The title (and subtitle) in the band's safe part.
   const double room = l.band.Bottom() - 0.15 - front.top;
   std::optional<Lines> subtitle;
+  bool subtitle_fits = true;
   if (!words.subtitle.empty()) {
     subtitle = Fit(words.subtitle, kRegular, front.width, room / 3, 18, 9, 2);
+    // One that does not fit is refused below, once the title is known to fit.
+    subtitle_fits = subtitle.has_value();
     if (!subtitle) subtitle = Lines{{words.subtitle}, 9, 1.2};
   }
   const double subtitle_height = subtitle ? subtitle->Height() + 0.12 : 0;
@@ -135,14 +138,18 @@ CoverLayout LayOut(const BookOptions& book, const CoverOptions& cover, int pages
   }
   l.title = *title;
   if (subtitle) l.subtitle = *subtitle;
-  if (!words.subtitle.empty() && !Fit(words.subtitle, kRegular, front.width, room / 3, 18, 9, 2)) {
+  if (!subtitle_fits) {
     l.problem =
         NoRoom("the subtitle", words.subtitle, kRegular, 9, 1.2, front.width, room / 3, "front");
     return l;
   }
-  if (!words.author.empty() && !Fit(words.author, kRegular, front.width, 0.4, 16, 8, 1)) {
-    l.problem = NoRoom("the author", words.author, kRegular, 8, 1.2, front.width, 0.4, "front");
-    return l;
+  if (!words.author.empty()) {
+    std::optional<Lines> author = Fit(words.author, kRegular, front.width, 0.4, 16, 8, 1);
+    if (!author) {
+      l.problem = NoRoom("the author", words.author, kRegular, 8, 1.2, front.width, 0.4, "front");
+      return l;
+    }
+    l.author = *author;
   }
   l.title_top = front.top + (room - l.title.Height() - subtitle_height) / 2;
   // The artwork below the band, the levels and the count under it, the author at the foot.
@@ -376,10 +383,8 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
                       1.2};
   Centred(pdf, levels, kBold, front, l.grid.Bottom() + 0.15, on_ground);
   Centred(pdf, puzzles, kRegular, front, l.grid.Bottom() + 0.15 + 0.32, on_ground);
-  if (!words.author.empty()) {
-    std::optional<Lines> author = Fit(words.author, kRegular, front.width, 0.4, 16, 8, 1);
-    const Lines shown = author ? *author : Lines{{words.author}, 8, 1.2};
-    Centred(pdf, shown, kRegular, front, front.Bottom() - shown.Height(), on_ground);
+  if (!l.author.lines.empty()) {
+    Centred(pdf, l.author, kRegular, front, front.Bottom() - l.author.Height(), on_ground);
   }
 
   // Spine: the title and the author running down it, from 79 pages on.
