@@ -200,8 +200,7 @@ void BookPart::ShowSections() {
     auto* kind = new QComboBox;
     // The kinds in the registry's order, by their captions.
     for (const puzzle::KindInfo& choice : puzzle::Kinds()) {
-      kind->addItem(
-          QString::fromUtf8(choice.caption.data(), static_cast<int>(choice.caption.size())));
+      kind->addItem(QString::fromStdString(puzzle::KindCaption(choice)));
       if (choice.kind == s.kind) kind->setCurrentIndex(kind->count() - 1);
     }
     // Only the levels the kind offers: the children's grids have fewer.

@@ -408,12 +408,12 @@ std::string TForm1::OptionsProblem() const {
   // The options read from the controls once: the request holds them.
   const pages::BookRequest request = Request();
   const pages::BookOptions& o = request.book;
-  std::string problem = pages::TextLengthProblem(request);
-  if (problem.empty()) problem = pages::OptionsProblem(o, banks::BuiltInBanks());
+  std::string problem = pages::TextLengthProblem(request).Text();
+  if (problem.empty()) problem = pages::OptionsProblem(o, banks::BuiltInBanks()).Text();
   if (problem.empty() && cbk_cover->isChecked()) {
     if (!o.layout.print_ready) return "a cover is a print file: choose Print-ready";
     try {
-      problem = pages::CoverProblem(o, CoverChoices(), pages::BookPageCount(o));
+      problem = pages::CoverProblem(o, CoverChoices(), pages::BookPageCount(o)).Text();
     } catch (const std::exception& e) {
       problem = e.what();  // the cover's fonts are missing
     }
@@ -724,7 +724,7 @@ bool TForm1::SavePlan(const QString& file) {
   try {
     const std::string path = file.toStdString();
     // Only a regular file is ever replaced: a device or a pipe of that name stays as it is.
-    if (std::string problem = pages::ReplaceProblem(path); !problem.empty()) {
+    if (std::string problem = pages::ReplaceProblem(path).Text(); !problem.empty()) {
       dialogs_->ShowError(this, QString::fromStdString(problem));
       return false;
     }
@@ -763,7 +763,7 @@ void TForm1::StartRun(bool samurai) {
   QString file = dialogs_->SaveFile(this, documents_);
   if (file.isEmpty()) return;
   // The same name rules as the command line: a bad name is refused before any work.
-  std::string problem = pages::OutputNameProblem(file.toStdString());
+  std::string problem = pages::OutputNameProblem(file.toStdString()).Text();
   if (!problem.empty()) {
     dialogs_->ShowError(this, QString::fromStdString(problem));
     return;

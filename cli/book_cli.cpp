@@ -116,7 +116,7 @@ std::string KindsHelp() {
     const puzzle::KindInfo& k = kinds[i];
     if (i > 0) text += i + 1 == kinds.size() ? " or " : ", ";
     text += k.key;
-    std::string notes(k.help);
+    std::string notes = text::Tr(k.help);
     const std::vector<int> levels = puzzle::Levels(k.kind);
     if (levels.size() < 6) {
       notes += (notes.empty() ? "" : ", ") + pages::LevelName(levels.front()) +
@@ -131,7 +131,7 @@ std::string KindsHelp() {
 std::string CandidateKinds() {
   std::vector<std::string> names;
   for (const puzzle::KindInfo& k : puzzle::Kinds()) {
-    if (k.candidates) names.emplace_back(k.caption);
+    if (k.candidates) names.push_back(puzzle::KindCaption(k));
   }
   return pages::JoinNames(names);
 }
@@ -139,7 +139,7 @@ std::string CandidateKinds() {
 // The one line of a name that is no place for an output file, or that names a file already
 // there without --force.
 std::string OutputProblem(std::string& name, bool force, bool pdf) {
-  std::string problem = pages::OutputNameProblem(name, pdf ? ".pdf" : "");
+  std::string problem = pages::OutputNameProblem(name, pdf ? ".pdf" : "").Text();
   if (!problem.empty()) return problem;
   if (pdf) name = report::WithExtension(name);
   if (pages::NameTaken(name) && !force) return name + " exists; use --force to overwrite it";
@@ -343,7 +343,7 @@ std::string OutputsProblem(CliOptions& options, const std::optional<std::string>
     if (pages::SameFile(cover.file, request.output)) {
       return "the cover cannot have the book's name, " + request.output;
     }
-    if (std::string problem = pages::CoverProblem(book, cover, pages::BookPageCount(book));
+    if (std::string problem = pages::CoverProblem(book, cover, pages::BookPageCount(book)).Text();
         !problem.empty()) {
       return problem;
     }
@@ -470,7 +470,7 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
   if (std::string problem = ApplyGiven(specs, given, request); !problem.empty()) {
     return fail(problem);
   }
-  if (std::string problem = pages::TextLengthProblem(request); !problem.empty()) {
+  if (std::string problem = pages::TextLengthProblem(request).Text(); !problem.empty()) {
     return fail(problem);
   }
   // Sections on the command line replace the plan file's.
@@ -497,7 +497,8 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
     book.excluded = pages::ReadExcluded(request.exclude, banks::BuiltInBanks(), problem);
     if (!book.excluded) return fail(problem);
   }
-  if (std::string problem = pages::OptionsProblem(book, banks::BuiltInBanks()); !problem.empty()) {
+  if (std::string problem = pages::OptionsProblem(book, banks::BuiltInBanks()).Text();
+      !problem.empty()) {
     return fail(problem);
   }
   if (std::string problem = OutputsProblem(options, plan_file); !problem.empty()) {

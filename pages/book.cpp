@@ -26,11 +26,18 @@ namespace {
 
 using report::TReportPage;
 
-constexpr const char* kLevelCaptions[] = {"Very Easy Sudoku", "Easy Sudoku",   "Standard Sudoku",
-                                          "Hard Sudoku",      "Expert Sudoku", "Extreme Sudoku"};
+using text::Message;
+using text::Number;
+
+constexpr text::ContextMsg kLevelCaptions[] = {
+    text::MsgC("level", "Very Easy Sudoku"), text::MsgC("level", "Easy Sudoku"),
+    text::MsgC("level", "Standard Sudoku"),  text::MsgC("level", "Hard Sudoku"),
+    text::MsgC("level", "Expert Sudoku"),    text::MsgC("level", "Extreme Sudoku")};
 // The levels' own words, apart from the captions (no caption is cut apart to make them).
-constexpr const char* kLevelWords[] = {"Very Easy", "Easy",   "Standard",
-                                       "Hard",      "Expert", "Extreme"};
+constexpr text::ContextMsg kLevelWords[] = {
+    text::MsgC("level", "Very Easy"), text::MsgC("level", "Easy"),
+    text::MsgC("level", "Standard"),  text::MsgC("level", "Hard"),
+    text::MsgC("level", "Expert"),    text::MsgC("level", "Extreme")};
 
 // A run's own recording: a new file with a unique name beside the page-stream file, so that
 // runs at the same time never read each other's pages. It is written, read back and mapped
@@ -72,16 +79,16 @@ class RunRecording {
 
 std::string LevelCaption(int level) {
   if (level < 0 || level > 5) {
-    throw std::out_of_range("level " + std::to_string(level) + " is not 0..5");
+    throw std::out_of_range("level " + Number(level) + " is not 0..5");
   }
-  return kLevelCaptions[level];
+  return text::TrC(kLevelCaptions[level]);
 }
 
 std::string LevelWord(int level) {
   if (level < 0 || level > 5) {
-    throw std::out_of_range("level " + std::to_string(level) + " is not 0..5");
+    throw std::out_of_range("level " + Number(level) + " is not 0..5");
   }
-  return kLevelWords[level];
+  return text::TrC(kLevelWords[level]);
 }
 
 int CopyrightYear() {
@@ -96,7 +103,9 @@ int CopyrightYear() {
   return when.tm_year + 1900;
 }
 
-std::string BookTitle(int level) { return LevelCaption(level) + " by " + kProgramName; }
+std::string BookTitle(int level) {
+  return text::Fill(text::Tr("{1} by {2}"), {LevelCaption(level), kProgramName});
+}
 
 std::string OneVariantTitle(const BookOptions& o) {
   const std::vector<Section> parts = o.Parts();
@@ -106,40 +115,40 @@ std::string OneVariantTitle(const BookOptions& o) {
   return parts.empty() ? std::string() : puzzle::KindTitle(parts.front().kind);
 }
 
-std::string SectionProblem(const Section& s) {
-  if (s.level < 0 || s.level > 5) return "level " + std::to_string(s.level) + " is not 0..5";
-  if (s.count < 1) return "a section holds 1 puzzle or more, not " + std::to_string(s.count);
+Message SectionProblem(const Section& s) {
+  if (s.level < 0 || s.level > 5) return Message("level {1} is not 0..5", {Number(s.level)});
+  if (s.count < 1) {
+    return Message("a section holds 1 puzzle or more, not {1}", {Number(s.count)});
+  }
   if (puzzle::IsVariant(s.kind)) {
     if (!puzzle::HasLevel(s.kind, s.level)) {
-      std::string levels;
-      const std::vector<int> offered = puzzle::Levels(s.kind);
-      for (size_t i = 0; i < offered.size(); ++i) {
-        levels += i == 0 ? "" : i + 1 == offered.size() ? " and " : ", ";
-        levels += LevelName(offered[i]);
-      }
-      return puzzle::KindTitle(s.kind) + " has no level " + LevelName(s.level) +
-             "; its levels are " + levels;
+      std::vector<std::string> levels;
+      for (int level : puzzle::Levels(s.kind)) levels.push_back(LevelName(level));
+      return Message("{1} has no level {2}; its levels are {3}",
+                     {puzzle::KindTitle(s.kind), LevelName(s.level), text::AndList(levels)});
     }
-    if (s.candidates) return "candidates are printed for Standard puzzles only";
+    if (s.candidates) return Message("candidates are printed for Standard puzzles only");
   }
   if (s.Samurai() && (s.per_page != 1 || s.candidates)) {
-    return "a Samurai section has 1 puzzle a page, without candidates";
+    return Message("a Samurai section has 1 puzzle a page, without candidates");
   }
   if (s.per_page != 1 && s.per_page != 2 && s.per_page != 4) {
-    return "a page holds 1, 2 or 4 puzzles, not " + std::to_string(s.per_page);
+    return Message("a page holds 1, 2 or 4 puzzles, not {1}", {Number(s.per_page)});
   }
-  if (s.candidates && s.per_page != 1) return "candidates are printed with 1 puzzle a page";
+  if (s.candidates && s.per_page != 1) {
+    return Message("candidates are printed with 1 puzzle a page");
+  }
   if (s.Pages() > kMostSectionPages) {
-    return "a section holds at most " + std::to_string(kMostSectionPages) +
-           " pages of puzzles; this one needs " + std::to_string(s.Pages());
+    return Message("a section holds at most {1} pages of puzzles; this one needs {2}",
+                   {Number(kMostSectionPages), Number(s.Pages())});
   }
-  return std::string();
+  return Message();
 }
 
 namespace {
 
-// Why the banks cannot give every puzzle of the book a different bank line, or "".
-std::string UniqueProblem(const BookOptions& options, const puzzle::BankSet& banks) {
+// Why the banks cannot give every puzzle of the book a different bank line, or no message.
+Message UniqueProblem(const BookOptions& options, const puzzle::BankSet& banks) {
   constexpr int kBanks = puzzle::BankSet::kAllBanks;
   const std::vector<Section> parts = options.Parts();
   int needed[kBanks] = {};
@@ -160,66 +169,62 @@ std::string UniqueProblem(const BookOptions& options, const puzzle::BankSet& ban
                                   ? LevelCaption(part.level)
                                   : SectionName(Section{part.kind, part.level, 1, 1, false, {}});
     if (excluded > 0) {
-      return "the banks have " + std::to_string(std::max(most, 0)) + " " + level +
-             " puzzles left besides the " + std::to_string(excluded) +
-             " excluded; this book needs " + std::to_string(needed[bank]);
+      return Message(
+          "the banks have {1} {2} puzzles left besides the {3} excluded; this book needs {4}",
+          {Number(std::max(most, 0)), level, Number(excluded), Number(needed[bank])});
     }
-    return "a book of different puzzles can hold at most " + std::to_string(most) + " " + level +
-           " puzzles; this one needs " + std::to_string(needed[bank]);
+    return Message(
+        "a book of different puzzles can hold at most {1} {2} puzzles; this one needs {3}",
+        {Number(most), level, Number(needed[bank])});
   }
-  return std::string();
+  return Message();
 }
 
 }  // namespace
 
-std::string OptionsProblem(const BookOptions& options, const puzzle::BankSet& banks) {
+Message OptionsProblem(const BookOptions& options, const puzzle::BankSet& banks) {
   const PageOptions& layout = options.layout;
   if (options.layout.design == Design::kClassic) {
-    if (!options.sections.empty()) return "sections need the book design";
-    if (options.front.Any()) return "front matter needs the book design";
+    if (!options.sections.empty()) return Message("sections need the book design");
+    if (options.front.Any()) return Message("front matter needs the book design");
   }
   if (options.sections.empty()) {
     if (options.puzzles.level < 0 || options.puzzles.level > 5) {
-      return "level " + std::to_string(options.puzzles.level) + " is not 0..5";
+      return Message("level {1} is not 0..5", {Number(options.puzzles.level)});
     }
     if (layout.pages < 1 || layout.pages > 200) {
-      return "a book has 1 to 200 pages, not " + std::to_string(layout.pages);
+      return Message("a book has 1 to 200 pages, not {1}", {Number(layout.pages)});
     }
     if (layout.per_page != 1 && layout.per_page != 2 && layout.per_page != 4) {
-      return "a page holds 1, 2 or 4 puzzles, not " + std::to_string(layout.per_page);
+      return Message("a page holds 1, 2 or 4 puzzles, not {1}", {Number(layout.per_page)});
     }
   }
   for (size_t i = 0; i < options.sections.size(); ++i) {
-    if (std::string problem = SectionProblem(options.sections[i]); !problem.empty()) {
-      return "section " + std::to_string(i + 1) + ": " + problem;
+    if (Message problem = SectionProblem(options.sections[i])) {
+      return Message("section {1}: {2}", {Number(static_cast<int64_t>(i + 1)), problem});
     }
   }
   if (!(layout.paper.width >= kMinPaperWidth && layout.paper.width <= kMaxPaperWidth &&
         layout.paper.height >= kMinPaperHeight && layout.paper.height <= kMaxPaperHeight)) {
-    return std::string("the paper must be ") + kPaperForms;
+    return PaperFormsProblem();
   }
   const BookPlan plan = PlanBook(options);
   if (plan.TotalPages() > kMostBookPages) {
-    return "a book has at most " + std::to_string(kMostBookPages) + " pages; this one has " +
-           std::to_string(plan.TotalPages());
+    return Message("a book has at most {1} pages; this one has {2}",
+                   {Number(kMostBookPages), Number(plan.TotalPages())});
   }
   if (options.BookDesign()) {
-    if (std::string problem = BookDesignProblem(options, plan.TotalPages()); !problem.empty()) {
-      return problem;
-    }
+    if (Message problem = BookDesignProblem(options, plan.TotalPages())) return problem;
   } else {
-    if (std::string problem = BookDesignProblem(options, 0); !problem.empty()) return problem;
-    if (std::string problem = PaperProblem(options); !problem.empty()) return problem;
+    if (Message problem = BookDesignProblem(options, 0)) return problem;
+    if (Message problem = PaperProblem(options)) return problem;
   }
-  if (std::string problem = WordsProblem(options); !problem.empty()) return problem;
+  if (Message problem = WordsProblem(options)) return problem;
   if (options.BookDesign()) {
-    if (std::string problem = FrontMatterProblem(options, plan, WordsOf(options));
-        !problem.empty()) {
-      return problem;
-    }
+    if (Message problem = FrontMatterProblem(options, plan, WordsOf(options))) return problem;
   }
   if (options.Unique()) return UniqueProblem(options, banks);
-  return std::string();
+  return Message();
 }
 
 BookMaker::BookMaker(const puzzle::BankSet& banks, std::string page_stream_file)
@@ -242,8 +247,8 @@ void BookMaker::SetProgress(report::Progress* progress) {
 }
 
 void BookMaker::StartRun(const BookOptions& options) {
-  if (std::string problem = OptionsProblem(options, supply_.Banks()); !problem.empty()) {
-    throw std::invalid_argument(problem);
+  if (Message problem = OptionsProblem(options, supply_.Banks())) {
+    throw std::invalid_argument(problem.Text());
   }
   options_ = options;
   if (options_.publication.year == 0) options_.publication.year = CopyrightYear();
@@ -398,7 +403,7 @@ void BookMaker::Build(const BookOptions& options, const std::string& pdf_file) {
   const bool samurai = options.Samurai();
   if (samurai) {
     progress_->SetPosition(10);
-    progress_->SetCaption("Create Sudoku Puzzles,Please wait");
+    progress_->SetCaption(text::Tr("Create Sudoku Puzzles,Please wait"));
   }
   const int layout_pages = layout_page_count > 0 ? layout_page_count : plan.TotalPages();
   TemplateContext context{supply_,  samurai_, words_,       *progress_,
@@ -406,7 +411,7 @@ void BookMaker::Build(const BookOptions& options, const std::string& pdf_file) {
   const Design design = options.BookDesign() ? Design::kBook : Design::kClassic;
   for (const PageSpec& spec : plan.pages)
     TemplateFor(spec.kind, design)(Page(spec.number), spec, context);
-  progress_->SetCaption("Save file to disk,Please wait");
+  progress_->SetCaption(text::Tr("Save file to disk,Please wait"));
   if (samurai) {
     progress_->SetPosition(70);
     progress_->Repaint();
@@ -496,7 +501,7 @@ void BookMaker::ClosingSteps(const std::string& pdf_file, int second_position) {
   render_pdf_.RenderStream(recorded.data(), recorded.size(), pdf_file);
   StageEnded("pdf");
   progress_->SetPosition(100);
-  progress_->SetCaption("Done");
+  progress_->SetCaption(text::Tr("Done"));
   if (completed) completed();
 }
 

@@ -18,6 +18,7 @@
 #include "report/document.h"
 #include "report/page_stream_writer.h"
 #include "report/pdf_writer.h"
+#include "text/message.h"
 
 namespace quorvel::pages {
 
@@ -39,12 +40,12 @@ int CopyrightYear();
 // book of Standard or Samurai puzzles or of several kinds.
 std::string OneVariantTitle(const BookOptions& o);
 
-// Why a section cannot be made, or "".
-std::string SectionProblem(const Section& section);
+// Why a section cannot be made, or no message.
+text::Message SectionProblem(const Section& section);
 
-// Why a book cannot be made with `options` from `banks`, or "" when it can. The front ends ask
-// before any work; the maker refuses such options too.
-std::string OptionsProblem(const BookOptions& options, const puzzle::BankSet& banks);
+// Why a book cannot be made with `options` from `banks`, or no message when it can. The front
+// ends ask before any work; the maker refuses such options too.
+text::Message OptionsProblem(const BookOptions& options, const puzzle::BankSet& banks);
 
 // A puzzle of a book, by its number in the book.
 struct PickedPuzzle {

@@ -69,32 +69,40 @@ std::optional<Lines> Fit(const std::string& text, int font, double width, double
 
 // Why `text` cannot be set in `width` x `height` even at its smallest size, with figures that
 // agree: its widest line against the width when a line runs over, else its height.
-std::string NoRoom(const std::string& what, const std::string& text, int font, double points,
-                   double leading, double width, double height, const char* side) {
-  const Lines at{Wrap(text, font, points, width), points, leading};
+// `what` names the text and its side: "the subtitle ({1} characters) does not fit the front
+// cover at {2} pt: {3}".
+text::Message NoRoom(const char* what, const std::string& words, int font, double points,
+                     double leading, double width, double height) {
+  const Lines at{Wrap(words, font, points, width), points, leading};
   double widest = 0;
   for (const std::string& line : at.lines) widest = std::max(widest, Width(line, font, points));
-  const std::string lead = what + " (" + std::to_string(text.size()) +
-                           " characters) does not fit the " + side + " cover at " +
-                           report::GeneralNumber(points) + " pt: ";
-  if (widest > width + 1e-9) {
-    return lead + report::FormatNumbers("a line of it is %.2f in wide and the room is %.2f in",
-                                        {widest, width});
-  }
-  return lead + report::FormatNumbers("it takes %.2f in and the room is %.2f in",
-                                      {at.Height(), std::max(height, 0.0)});
+  const std::string inches = "%.2f";
+  text::Message why = widest > width + 1e-9
+                          ? text::Message("a line of it is {1} in wide and the room is {2} in",
+                                          {report::FormatNumbers(inches, {widest}),
+                                           report::FormatNumbers(inches, {width})})
+                          : text::Message("it takes {1} in and the room is {2} in",
+                                          {report::FormatNumbers(inches, {at.Height()}),
+                                           report::FormatNumbers(inches, {std::max(height, 0.0)})});
+  return text::Message(what, {text::Number(static_cast<int64_t>(words.size())),
+                              report::GeneralNumber(points), std::move(why)});
 }
 
 std::string LevelRange(const BookOptions& book) {
   int low = 5, high = 0;
   for (const Section& s : book.Parts())
     low = std::min(low, s.level), high = std::max(high, s.level);
-  auto name = [](int level) { return LevelWord(level); };
   const std::string variant = OneVariantTitle(book);
+  std::string range;
   if (!variant.empty()) {
-    return (low == high ? name(low) : name(low) + " to " + name(high)) + " " + variant;
+    range = low == high ? text::Fill(text::Tr("{1} {2}"), {LevelWord(low), variant})
+                        : text::Fill(text::Tr("{1} to {2} {3}"),
+                                     {LevelWord(low), LevelWord(high), variant});
+  } else {
+    range = low == high ? LevelCaption(low)
+                        : text::Fill(text::Tr("{1} to {2}"), {LevelWord(low), LevelWord(high)});
   }
-  return low == high ? name(low) + " Sudoku" : name(low) + " to " + name(high);
+  return PageWords(range);
 }
 
 // The parts of a cover laid out for its words: everything but the drawing itself.
@@ -105,7 +113,7 @@ struct CoverLayout {
   double title_top = 0;
   Rect grid, sample;  // the front's artwork and the back's sample puzzle
   double sample_caption = 0;
-  std::string problem;
+  text::Message problem;
 };
 
 constexpr double kSampleSmallest = 1.6;
@@ -132,21 +140,24 @@ CoverLayout LayOut(const BookOptions& book, const CoverOptions& cover, int pages
   std::optional<Lines> title = Fit(words.title.text, kBold, front.width, room - subtitle_height, 44,
                                    kSmallestTitle, 3, 1.12);
   if (!title) {
-    l.problem = "the title does not fit the front cover at " + std::to_string(kSmallestTitle) +
-                " pt or more";
+    l.problem = text::Message("the title does not fit the front cover at {1} pt or more",
+                              {text::Number(kSmallestTitle)});
     return l;
   }
   l.title = *title;
   if (subtitle) l.subtitle = *subtitle;
   if (!subtitle_fits) {
-    l.problem =
-        NoRoom("the subtitle", words.subtitle, kRegular, 9, 1.2, front.width, room / 3, "front");
+    l.problem = NoRoom(
+        text::Msg("the subtitle ({1} characters) does not fit the front cover at {2} pt: {3}"),
+        words.subtitle, kRegular, 9, 1.2, front.width, room / 3);
     return l;
   }
   if (!words.author.empty()) {
     std::optional<Lines> author = Fit(words.author, kRegular, front.width, 0.4, 16, 8, 1);
     if (!author) {
-      l.problem = NoRoom("the author", words.author, kRegular, 8, 1.2, front.width, 0.4, "front");
+      l.problem = NoRoom(
+          text::Msg("the author ({1} characters) does not fit the front cover at {2} pt: {3}"),
+          words.author, kRegular, 8, 1.2, front.width, 0.4);
       return l;
     }
     l.author = *author;
@@ -167,7 +178,9 @@ CoverLayout LayOut(const BookOptions& book, const CoverOptions& cover, int pages
   if (!blurb.empty()) {
     std::optional<Lines> fitted = Fit(blurb, kRegular, back.width, blurb_room, 11, 9, 100, 1.35);
     if (!fitted) {
-      l.problem = NoRoom("the blurb", blurb, kRegular, 9, 1.35, back.width, blurb_room, "back");
+      l.problem =
+          NoRoom(text::Msg("the blurb ({1} characters) does not fit the back cover at {2} pt: {3}"),
+                 blurb, kRegular, 9, 1.35, back.width, blurb_room);
       return l;
     }
     l.blurb = *fitted;
@@ -330,17 +343,19 @@ CoverGeometry CoverGeometryOf(const BookOptions& book, const CoverOptions& cover
   return g;
 }
 
-std::string CoverProblem(const BookOptions& book, const CoverOptions& cover, int pages) {
+text::Message CoverProblem(const BookOptions& book, const CoverOptions& cover, int pages) {
   const auto theme = std::find_if(CoverThemes().begin(), CoverThemes().end(),
                                   [&](const CoverTheme& t) { return cover.theme == t.name; });
   if (theme == CoverThemes().end()) {
-    return "unknown cover theme \"" + cover.theme + "\"; use " + CoverThemeNames();
+    return text::Message("unknown cover theme \"{1}\"; use {2}", {cover.theme, CoverThemeNames()});
   }
   if (cover.spine_width && !(*cover.spine_width >= 0 && *cover.spine_width <= 2)) {
-    return "the spine width must be from 0 to 2 in";
+    return text::Message("the spine width must be from 0 to 2 in");
   }
   std::optional<std::string> blurb = PageEncoding(cover.blurb);
-  if (!blurb) return "the blurb has a character the cover cannot print (it prints Latin-1)";
+  if (!blurb) {
+    return text::Message("the blurb has a character the cover cannot print (it prints Latin-1)");
+  }
   return LayOut(book, cover, pages, WordsOf(book), *blurb).problem;
 }
 
@@ -353,7 +368,7 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
   const BookWords words = WordsOf(book);
   const std::string blurb = PageEncoding(cover.blurb).value_or(std::string());
   const CoverLayout l = LayOut(book, cover, made.pages, words, blurb);
-  if (!l.problem.empty()) throw std::invalid_argument(l.problem);
+  if (!l.problem.empty()) throw std::invalid_argument(l.problem.Text());
   const CoverGeometry& g = l.g;
   const CoverTheme& theme =
       *std::find_if(CoverThemes().begin(), CoverThemes().end(),
@@ -377,10 +392,11 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
   if (!picked.empty() && l.grid.width > 0.5) DrawGrid(pdf, l.grid, picked.front());
   const int count = made.puzzles;
   const Lines levels{{LevelRange(book)}, 14, 1.2};
-  const Lines puzzles{{std::to_string(count) +
-                       (count == 1 ? " puzzle with its solution" : " puzzles with solutions")},
-                      12,
-                      1.2};
+  const Lines puzzles{
+      {PageWords(text::TrN("{n} puzzle with its solution", "{n} puzzles with solutions",
+                           static_cast<uint64_t>(count)))},
+      12,
+      1.2};
   Centred(pdf, levels, kBold, front, l.grid.Bottom() + 0.15, on_ground);
   Centred(pdf, puzzles, kRegular, front, l.grid.Bottom() + 0.15 + 0.32, on_ground);
   if (!l.author.lines.empty()) {
@@ -415,8 +431,8 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
     }
   }
   if (l.sample.width >= 1.0 && !picked.empty()) {
-    Centred(pdf, Lines{{"A puzzle from this book"}, 10, 1.2}, kRegular, back, l.sample_caption,
-            on_ground);
+    Centred(pdf, Lines{{PageWords(text::Tr("A puzzle from this book"))}, 10, 1.2}, kRegular, back,
+            l.sample_caption, on_ground);
     DrawGrid(pdf, l.sample, picked.size() > 1 ? picked[1] : picked.front());
   }
 
@@ -438,9 +454,10 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
     facts->smallest_text = pdf.SmallestText();
     facts->cmyk = pdf.UsedCmyk();
   }
-  std::string title = words.title.text + " - cover";
+  std::string title = text::Fill(PageWords(text::Tr("{1} - cover")), {words.title.text});
   if (cover.guides) {
-    title += " (guides, not for printing)";
+    title = text::Fill(PageWords(text::Tr("{1} - cover (guides, not for printing)")),
+                       {words.title.text});
     const Cmyk trim{0, 1, 0, 0}, safe{1, 0, 0, 0};
     auto outline = [&](const Rect& r, const Cmyk& colour) {
       pdf.Rule(r.left, r.top, r.Right(), r.top, 0.5, colour);
@@ -456,12 +473,16 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
     if (g.spine > 2 * CoverGeometry::kSpineSafe) outline(g.SpineSafe(), safe);
     outline(g.Barcode(), trim);
     const Cmyk label = on_ground;
-    pdf.Text("BARCODE AREA", kBold, 7, g.Barcode().left + 0.08, g.Barcode().top + 0.15, label);
-    pdf.Text("TRIM", kBold, 7, g.Trim().left + 0.03, g.Trim().top + 0.1, label);
-    pdf.Text("SAFE AREA", kBold, 7, back.left + 0.03, back.Bottom() - 0.04, label);
-    pdf.Text("SAFE AREA", kBold, 7, front.left + 0.03, front.Bottom() - 0.04, label);
-    pdf.Text("SPINE " + report::FixedNumber(g.spine, 3) + " in", kBold, 7, g.Spine().Right() + 0.04,
-             g.Trim().top + 0.2, label, 1);
+    pdf.Text(PageWords(text::Tr("BARCODE AREA")), kBold, 7, g.Barcode().left + 0.08,
+             g.Barcode().top + 0.15, label);
+    pdf.Text(PageWords(text::Tr("TRIM")), kBold, 7, g.Trim().left + 0.03, g.Trim().top + 0.1,
+             label);
+    pdf.Text(PageWords(text::Tr("SAFE AREA")), kBold, 7, back.left + 0.03, back.Bottom() - 0.04,
+             label);
+    pdf.Text(PageWords(text::Tr("SAFE AREA")), kBold, 7, front.left + 0.03, front.Bottom() - 0.04,
+             label);
+    pdf.Text(text::Fill(PageWords(text::Tr("SPINE {1} in")), {report::FixedNumber(g.spine, 3)}),
+             kBold, 7, g.Spine().Right() + 0.04, g.Trim().top + 0.2, label, 1);
   }
   if (drawing) *drawing = pdf.Ops();
   return pdf.File(title, words.author);

@@ -64,7 +64,7 @@ CoverGeometry CoverGeometryOf(const BookOptions& book, const CoverOptions& cover
 
 // Why the cover of this book cannot be made, or "": an unknown theme, a spine width out of
 // range, a title that does not fit the front at 14 pt, a blurb longer than the back's room.
-std::string CoverProblem(const BookOptions& book, const CoverOptions& cover, int pages);
+text::Message CoverProblem(const BookOptions& book, const CoverOptions& cover, int pages);
 
 // What a cover holds, measured from what was drawn.
 struct CoverFacts {

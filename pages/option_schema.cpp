@@ -299,16 +299,17 @@ const OptionSpec* FindPlanKey(std::string_view key) {
   return nullptr;
 }
 
-std::string TextLengthProblem(const BookRequest& r) {
+text::Message TextLengthProblem(const BookRequest& r) {
   // Characters, not bytes: an accented letter counts once.
   auto characters = [](const std::string& text) {
     size_t count = 0;
     for (unsigned char c : text) count += (c & 0xC0) != 0x80;
     return count;
   };
-  auto too_long = [](const std::string& what, size_t most, size_t count) {
-    return what + " takes at most " + std::to_string(most) + " characters; this one has " +
-           std::to_string(count);
+  auto too_long = [](text::Message::Arg what, size_t most, size_t count) {
+    return text::Message("{1} takes at most {2} characters; this one has {3}",
+                         {std::move(what), text::Number(static_cast<int64_t>(most)),
+                          text::Number(static_cast<int64_t>(count))});
   };
   for (const OptionSpec& spec : BookOptionSpecs()) {
     if (spec.type != OptionType::kText) continue;
@@ -319,10 +320,10 @@ std::string TextLengthProblem(const BookRequest& r) {
   const size_t most = TextLimitOf("--section");
   for (const Section& s : r.book.sections) {
     if (const size_t count = characters(s.name); count > most) {
-      return too_long("a section's name", most, count);
+      return too_long(text::Message("a section's name"), most, count);
     }
   }
-  return std::string();
+  return text::Message();
 }
 
 }  // namespace quorvel::pages

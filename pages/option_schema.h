@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pages/request.h"
+#include "text/message.h"
 
 namespace quorvel::pages {
 
@@ -57,7 +58,7 @@ struct OptionSpec {
 
 // Why a text of the request is too long ("--author takes at most 200 characters; this one has
 // 257"), or "": every text option of the table, and the sections' names (limited as --section).
-std::string TextLengthProblem(const BookRequest& request);
+text::Message TextLengthProblem(const BookRequest& request);
 
 // Every option of the table, in the order --help lists them.
 const std::vector<OptionSpec>& BookOptionSpecs();

@@ -14,64 +14,69 @@
 
 namespace quorvel::pages {
 
-std::string OutputNameProblem(const std::string& name, std::string_view extension) {
+using text::Message;
+using text::Number;
+
+Message OutputNameProblem(const std::string& name, std::string_view extension) {
   namespace fs = std::filesystem;
-  if (name.empty()) return "the output file name is empty";
-  if (name.back() == '/') return "the output name " + name + " ends in \"/\"; name a file";
+  if (name.empty()) return Message("the output file name is empty");
+  if (name.back() == '/') return Message("the output name {1} ends in \"/\"; name a file", {name});
   std::error_code ec;
-  if (fs::is_directory(name, ec)) return name + " is a folder; name a file";
+  if (fs::is_directory(name, ec)) return Message("{1} is a folder; name a file", {name});
   std::string file = report::WithExtension(name, extension);
-  if (fs::is_directory(file, ec)) return file + " is a folder; name a file";
+  if (fs::is_directory(file, ec)) return Message("{1} is a folder; name a file", {file});
   if (file.size() >= PATH_MAX) {
-    return "the output name is too long: " + std::to_string(file.size()) + " bytes, at most " +
-           std::to_string(PATH_MAX - 1);
+    return Message("the output name is too long: {1} bytes, at most {2}",
+                   {Number(static_cast<int64_t>(file.size())), Number(PATH_MAX - 1)});
   }
   fs::path path(file);
   fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+  if (!fs::is_directory(folder, ec)) {
+    return Message("the folder {1} does not exist", {folder.string()});
+  }
   const std::string base = path.filename().string();
   const size_t limit = report::NameLimit(folder.string());
   if (base.size() > limit) {
-    return "the file name " + base.substr(0, 40) +
-           "... is too long: " + std::to_string(base.size()) + " bytes, at most " +
-           std::to_string(limit) + " in " + folder.string();
+    return Message("the file name {1}... is too long: {2} bytes, at most {3} in {4}",
+                   {base.substr(0, 40), Number(static_cast<int64_t>(base.size())),
+                    Number(static_cast<int64_t>(limit)), folder.string()});
   }
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    return "the folder " + folder.string() + " cannot be written";
+    return Message("the folder {1} cannot be written", {folder.string()});
   }
-  if (std::string problem = ReplaceProblem(file); !problem.empty()) return problem;
+  if (Message problem = ReplaceProblem(file)) return problem;
   if (fs::exists(path, ec) && access(path.c_str(), W_OK) != 0) {
-    return file + " is read-only";
+    return Message("{1} is read-only", {file});
   }
-  return std::string();
+  return Message();
 }
 
-std::string ReplaceProblem(const std::string& name) {
+Message ReplaceProblem(const std::string& name) {
   std::string at = name;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st {};
-    if (lstat(at.c_str(), &st) != 0) return std::string();  // nothing there yet
+    if (lstat(at.c_str(), &st) != 0) return Message();  // nothing there yet
     if (!S_ISLNK(st.st_mode)) {
-      if (S_ISREG(st.st_mode)) return std::string();
-      return name + " is not a regular file (" +
-             (S_ISDIR(st.st_mode)    ? "a folder"
-              : S_ISFIFO(st.st_mode) ? "a pipe"
-              : S_ISSOCK(st.st_mode) ? "a socket"
-                                     : "a device") +
-             "); name a file";
+      if (S_ISREG(st.st_mode)) return Message();
+      const Message what = S_ISDIR(st.st_mode)    ? Message("a folder")
+                           : S_ISFIFO(st.st_mode) ? Message("a pipe")
+                           : S_ISSOCK(st.st_mode) ? Message("a socket")
+                                                  : Message("a device");
+      return Message("{1} is not a regular file ({2}); name a file", {name, what});
     }
     struct stat folder {};
     const std::string where = report::FolderOf(at);
     if (stat(where.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
         (folder.st_mode & S_IWOTH) && st.st_uid != geteuid() && st.st_uid != folder.st_uid) {
-      return name + " is a link that another user made in the shared folder " + where +
-             "; it is not followed";
+      return Message(
+          "{1} is a link that another user made in the shared folder {2}; it is not followed",
+          {name, where});
     }
     std::optional<std::string> next = report::LinkHop(at);
-    if (!next) return std::string();
+    if (!next) return Message();
     at = std::move(*next);
   }
-  return std::string();
+  return Message();
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -7,19 +7,21 @@
 #include <string>
 #include <string_view>
 
+#include "text/message.h"
+
 namespace quorvel::pages {
 
 // Why a book cannot be written to `name` (before WithExtension), or "" when it can: an empty
 // name, a name ending in "/", an existing folder, a missing or unwritable folder, an existing
 // file that cannot be written, or a name too long for its folder's file system. Whether an
 // existing file may be replaced at all is the caller's question.
-std::string OutputNameProblem(const std::string& name, std::string_view extension = ".pdf");
+text::Message OutputNameProblem(const std::string& name, std::string_view extension = ".pdf");
 
 // Why an existing `name` cannot be replaced even when the user agrees (with --force): the file it
 // leads to is no regular file (a device, a pipe, a socket, a folder), or one of the links it goes
 // through lies in a shared folder (sticky and writable by all) and belongs neither to the user nor
 // to the folder's owner, which the system itself would not follow. "" when it can.
-std::string ReplaceProblem(const std::string& name);
+text::Message ReplaceProblem(const std::string& name);
 
 // Whether `a` and `b` lead to the same file: the same name once links, "." and ".." are worked
 // out (whether the file exists yet or not), or the same file by another name (a hard link).

@@ -91,20 +91,24 @@ Placement PlacementOf(const BookOptions& o, int number, int total_pages) {
   return p;
 }
 
-std::string LayoutName(const BookOptions& o) {
-  if (o.Samurai()) return "the Samurai layout";
+text::Message LayoutName(const BookOptions& o) {
+  if (o.Samurai()) return text::Message("the Samurai layout");
   const int per_page = o.layout.per_page;
   if (per_page == 1) {
-    return o.layout.candidates ? "the 1-puzzle-a-page layout with candidates"
-                               : "the 1-puzzle-a-page layout";
+    return o.layout.candidates ? text::Message("the 1-puzzle-a-page layout with candidates")
+                               : text::Message("the 1-puzzle-a-page layout");
   }
-  return "the " + std::to_string(per_page) + "-puzzles-a-page layout";
+  return text::Message("the {1}-puzzles-a-page layout", {text::Number(per_page)});
 }
 
-std::string PaperProblem(const BookOptions& o) {
-  if (IsClassicBook(o)) return std::string();
+text::Message PaperFormsProblem() {
+  return text::Message("the paper must be {1}", {text::Message(kPaperForms)});
+}
+
+text::Message PaperProblem(const BookOptions& o) {
+  if (IsClassicBook(o)) return text::Message();
   const double smallest_scale = kSmallestTextPoints / kDesignSmallestText;
-  if (Scale(o) >= smallest_scale - 1e-9) return std::string();
+  if (Scale(o) >= smallest_scale - 1e-9) return text::Message();
   // The smallest paper of this shape on which the scale reaches the smallest text size.
   double inside = InsideMargin(BookPageCount(o));
   double k =
@@ -116,8 +120,7 @@ std::string PaperProblem(const BookOptions& o) {
                            std::chars_format::general, 6);
     return std::string(buf, r.ptr);
   };
-  const std::string problem = "the paper is too small for " + LayoutName(o) +
-                              ": its text would be under " + inches(kSmallestTextPoints) + " pt";
+  const std::string smallest = inches(kSmallestTextPoints);
   // Only a paper that the program takes and that fits is offered.
   const std::string suggestion =
       inches(k * o.layout.paper.width) + "x" + inches(k * o.layout.paper.height);
@@ -125,11 +128,16 @@ std::string PaperProblem(const BookOptions& o) {
     BookOptions fits = o;
     fits.layout.paper = *larger;
     if (Scale(fits) >= smallest_scale - 1e-9) {
-      return problem + "; the smallest paper of this shape is " + suggestion + " in";
+      return text::Message(
+          "the paper is too small for {1}: its text would be under {2} pt; the smallest paper "
+          "of this shape is {3} in",
+          {LayoutName(o), smallest, suggestion});
     }
   }
-  return problem + "; no paper of this shape up to " + inches(kMaxPaperWidth) + "x" +
-         inches(kMaxPaperHeight) + " in is large enough";
+  return text::Message(
+      "the paper is too small for {1}: its text would be under {2} pt; no paper of this shape "
+      "up to {3}x{4} in is large enough",
+      {LayoutName(o), smallest, inches(kMaxPaperWidth), inches(kMaxPaperHeight)});
 }
 
 }  // namespace quorvel::pages

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "pages/options.h"
+#include "text/message.h"
 
 namespace quorvel::pages {
 
@@ -24,8 +25,10 @@ inline constexpr double kSmallestTextPoints = 7;
 // nothing for anything else.
 std::optional<Paper> ParsePaper(std::string_view name);
 // The accepted forms, for messages.
-inline constexpr const char* kPaperForms =
-    "letter, a4, a5 or WxH in inches (for example 6x9), 4 to 8.5 wide and 6 to 11.69 tall";
+inline constexpr const char* kPaperForms = text::Msg(
+    "letter, a4, a5 or WxH in inches (for example 6x9), 4 to 8.5 wide and 6 to 11.69 tall");
+// The problem of a paper that is none of them.
+text::Message PaperFormsProblem();
 
 // The number of PDF pages of a book: the puzzle pages and the answer pages.
 int BookPageCount(const BookOptions& options);
@@ -58,9 +61,9 @@ LiveArea LiveAreaOf(const BookOptions& options, int number, int total_pages = 0)
 
 // "" when the layout's text stays at 7 pt or more on the paper, else a message naming the
 // layout and the smallest paper of the same shape that fits.
-std::string PaperProblem(const BookOptions& options);
+text::Message PaperProblem(const BookOptions& options);
 
 // The layout's name in messages: "1 puzzle a page", "4 puzzles a page", "Samurai", ...
-std::string LayoutName(const BookOptions& options);
+text::Message LayoutName(const BookOptions& options);
 
 }  // namespace quorvel::pages

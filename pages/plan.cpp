@@ -34,7 +34,8 @@ int BookOptions::AnswersPerPage(bool samurai) const {
 std::string SectionName(const Section& section) {
   if (!section.name.empty()) return section.name;
   // "Hard Sudoku", "Hard Samurai Sudoku", "Hard X-Sudoku", "Hard Jigsaw Sudoku".
-  return LevelWord(section.level) + " " + puzzle::KindTitle(section.kind);
+  return text::Fill(text::Tr("{1} {2}"),
+                    {LevelWord(section.level), puzzle::KindTitle(section.kind)});
 }
 
 const PlannedSection& BookPlan::SectionOf(int number) const {

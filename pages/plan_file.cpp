@@ -174,7 +174,9 @@ class Reader {
                                           : "level") +
                                  "'");
       }
-      if (std::string problem = SectionProblem(s); !problem.empty()) Fail(table.source(), problem);
+      if (std::string problem = SectionProblem(s).Text(); !problem.empty()) {
+        Fail(table.source(), problem);
+      }
       r.book.sections.push_back(s);
     }
   }

@@ -96,7 +96,7 @@ std::optional<Section> ParseSection(std::string_view text, std::string& problem)
     problem = quoted + ": unknown layout \"" + std::string(parts[3]) + "\"; use 1, 1c, 2 or 4";
     return std::nullopt;
   }
-  if (std::string why = SectionProblem(s); !why.empty()) {
+  if (std::string why = SectionProblem(s).Text(); !why.empty()) {
     problem = quoted + ": " + why;
     return std::nullopt;
   }

@@ -27,19 +27,22 @@ double Width(std::string_view text, int points) { return TextWidth(text, points)
 // page, or a Standard answer page (every Standard book has them).
 double FooterLeft(const BookOptions& o) { return o.Samurai() ? 6.2 : 6.3; }
 
+using text::Message;
+
 struct Fit {
   PlacedText placed;
-  std::string problem;
+  Message problem;
 };
 
 // The largest size up to `largest` at which `utf8` fits `room` inches, printing at 7 pt or more
 // after the page's scale.
-Fit FitText(const std::string& what, const std::string& utf8, double room, double scale,
+Fit FitText(const Message& what, const std::string& utf8, double room, double scale,
             int largest = kWordsSize) {
   Fit fit;
   std::optional<std::string> text = PageEncoding(utf8);
   if (!text) {
-    fit.problem = "the " + what + " has a character the pages cannot print (they print Latin-1)";
+    fit.problem =
+        Message("{1} has a character the pages cannot print (they print Latin-1)", {what});
     return fit;
   }
   fit.placed.text = *text;
@@ -51,11 +54,11 @@ Fit FitText(const std::string& what, const std::string& utf8, double room, doubl
     }
   }
   const int smallest = static_cast<int>(std::ceil(kSmallestTextPoints / scale - 1e-9));
-  fit.problem = "the " + what +
-                report::FormatNumbers(
-                    " is too long for its place: %.2f in at the smallest size, and the page has "
-                    "room for %.2f in",
-                    {Width(*text, smallest) * scale, room * scale});
+  fit.problem = Message(
+      "{1} is too long for its place: {2} in at the smallest size, and the page has room for "
+      "{3} in",
+      {what, report::FormatNumbers("%.2f", {Width(*text, smallest) * scale}),
+       report::FormatNumbers("%.2f", {room * scale})});
   return fit;
 }
 
@@ -113,40 +116,41 @@ std::optional<FittedLines> FitLines(
   return std::nullopt;
 }
 
-std::string IsbnProblem(std::string_view isbn) {
+Message IsbnProblem(std::string_view isbn) {
+  const std::string given(isbn);
   std::string digits;
   for (size_t i = 0; i < isbn.size(); ++i) {
     const char c = isbn[i];
     if (c == '-' || c == ' ') continue;
     const bool last_x = (c == 'X' || c == 'x') && i + 1 == isbn.size();
     if (!std::isdigit(static_cast<unsigned char>(c)) && !last_x) {
-      return "the ISBN \"" + std::string(isbn) + "\" may hold only digits and hyphens";
+      return Message("the ISBN \"{1}\" may hold only digits and hyphens", {given});
     }
     digits.push_back(last_x ? 'X' : c);
   }
   if (digits.size() != 10 && digits.size() != 13) {
-    return "the ISBN \"" + std::string(isbn) + "\" has " + std::to_string(digits.size()) +
-           " digits; an ISBN has 10 or 13";
+    return Message("the ISBN \"{1}\" has {2} digits; an ISBN has 10 or 13",
+                   {given, text::Number(static_cast<int64_t>(digits.size()))});
   }
   auto value = [&](size_t i) { return digits[i] == 'X' ? 10 : digits[i] - '0'; };
   char expected;
   if (digits.size() == 10) {
-    if (digits.find('X') < 9) return "the ISBN \"" + std::string(isbn) + "\" has an X inside";
+    if (digits.find('X') < 9) return Message("the ISBN \"{1}\" has an X inside", {given});
     int sum = 0;
     for (size_t i = 0; i < 9; ++i) sum += static_cast<int>(10 - i) * value(i);
     const int check = (11 - sum % 11) % 11;
     expected = check == 10 ? 'X' : static_cast<char>('0' + check);
   } else {
-    if (digits.back() == 'X') return "the ISBN \"" + std::string(isbn) + "\" ends in X";
+    if (digits.back() == 'X') return Message("the ISBN \"{1}\" ends in X", {given});
     int sum = 0;
     for (size_t i = 0; i < 12; ++i) sum += (i % 2 == 0 ? 1 : 3) * value(i);
     expected = static_cast<char>('0' + (10 - sum % 10) % 10);
   }
   if (digits.back() != expected) {
-    return "the ISBN \"" + std::string(isbn) + "\" has the check digit " +
-           std::string(1, digits.back()) + " where " + std::string(1, expected) + " belongs";
+    return Message("the ISBN \"{1}\" has the check digit {2} where {3} belongs",
+                   {given, std::string(1, digits.back()), std::string(1, expected)});
   }
-  return std::string();
+  return Message();
 }
 
 std::optional<std::string> PageEncoding(std::string_view utf8) {
@@ -168,6 +172,15 @@ std::optional<std::string> PageEncoding(std::string_view utf8) {
     out.push_back(static_cast<char>(code));
   }
   return out;
+}
+
+std::string PageWords(std::string_view utf8) {
+  if (std::optional<std::string> text = PageEncoding(utf8)) return *text;
+  std::string ascii;
+  for (char c : utf8) {
+    if (c >= 0x20 && c < 0x7F) ascii.push_back(c);
+  }
+  return ascii;
 }
 
 namespace {
@@ -200,52 +213,53 @@ std::string DefaultBookTitle(const BookOptions& o) {
   int low = 5, high = 0;
   for (const Section& s : parts) low = std::min(low, s.level), high = std::max(high, s.level);
   if (const std::string variant = OneVariantTitle(o); !variant.empty()) {
-    return (low == high ? LevelWord(low) : LevelWord(low) + " to " + LevelWord(high)) + " " +
-           variant;
+    if (low == high) return text::Fill(text::Tr("{1} {2}"), {LevelWord(low), variant});
+    return text::Fill(text::Tr("{1} to {2} {3}"), {LevelWord(low), LevelWord(high), variant});
   }
   if (low == high) return LevelCaption(low);
-  return LevelWord(low) + " to " + LevelCaption(high);
+  return text::Fill(text::Tr("{1} to {2}"), {LevelWord(low), LevelCaption(high)});
 }
 
 // The words of a book and, when one of them cannot be printed, why.
 struct Measured {
   BookWords words;
-  std::string problem;
+  Message problem;
 };
 
 Measured Measure(const BookOptions& o) {
   Measured m;
   const Places at = PlacesOf(o);
   if (o.BookDesign()) {
-    m.words.title = {DefaultBookTitle(o), at.largest};
+    m.words.title = {PageWords(DefaultBookTitle(o)), at.largest};
   } else {
-    m.words.title.text = BookTitle(o.puzzles.level);
+    m.words.title.text = PageWords(BookTitle(o.puzzles.level));
     m.words.footer.text = kMakerAddress;
   }
-  auto fit = [&](const char* what, const std::string& utf8, double room, PlacedText& placed) {
+  auto fit = [&](const Message& what, const std::string& utf8, double room, PlacedText& placed) {
     if (utf8.empty()) return;
     Fit f = FitText(what, utf8, room, at.scale, at.largest);
     placed = f.placed;
     if (m.problem.empty()) m.problem = f.problem;
   };
-  fit("title", o.layout.title, at.title_room, m.words.title);
-  fit("footer", o.layout.footer, at.footer_room, m.words.footer);
+  fit(Message("the title"), o.layout.title, at.title_room, m.words.title);
+  fit(Message("the footer"), o.layout.footer, at.footer_room, m.words.footer);
   if (std::optional<std::string> author = PageEncoding(o.layout.author)) {
     m.words.author = *author;
   } else if (m.problem.empty()) {
-    m.problem = "the author has a character the PDF cannot hold (it holds Latin-1)";
+    m.problem = Message("the author has a character the PDF cannot hold (it holds Latin-1)");
   }
   const Publication& p = o.publication;
-  for (auto [what, utf8, latin1] : {std::tuple{"subtitle", &p.subtitle, &m.words.subtitle},
-                                    std::tuple{"publisher", &p.publisher, &m.words.publisher},
-                                    std::tuple{"copyright holder", &p.copyright, &m.words.holder},
-                                    std::tuple{"ISBN", &p.isbn, &m.words.isbn},
-                                    std::tuple{"edition", &p.edition, &m.words.edition}}) {
+  for (auto [what, utf8, latin1] :
+       {std::tuple{Message("the subtitle"), &p.subtitle, &m.words.subtitle},
+        std::tuple{Message("the publisher"), &p.publisher, &m.words.publisher},
+        std::tuple{Message("the copyright holder"), &p.copyright, &m.words.holder},
+        std::tuple{Message("the ISBN"), &p.isbn, &m.words.isbn},
+        std::tuple{Message("the edition"), &p.edition, &m.words.edition}}) {
     if (std::optional<std::string> text = PageEncoding(*utf8)) {
       *latin1 = *text;
     } else if (m.problem.empty()) {
-      m.problem = std::string("the ") + what +
-                  " has a character the pages cannot print (they print Latin-1)";
+      m.problem =
+          Message("{1} has a character the pages cannot print (they print Latin-1)", {what});
     }
   }
   if (m.words.holder.empty()) m.words.holder = m.words.author;
@@ -257,6 +271,6 @@ Measured Measure(const BookOptions& o) {
 
 BookWords WordsOf(const BookOptions& o) { return Measure(o).words; }
 
-std::string WordsProblem(const BookOptions& o) { return Measure(o).problem; }
+Message WordsProblem(const BookOptions& o) { return Measure(o).problem; }
 
 }  // namespace quorvel::pages

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pages/options.h"
+#include "text/message.h"
 
 namespace quorvel::pages {
 
@@ -19,6 +20,9 @@ inline constexpr const char* kMakerAddress = "www.tessaly.example";
 // for these characters): nothing when it holds a character without a place there, or a control
 // character, or is not UTF-8.
 std::optional<std::string> PageEncoding(std::string_view utf8);
+// A catalogue's text in the fonts' encoding. The catalogues are checked when they are built to
+// hold only characters the pages print; one that does not keeps what it can.
+std::string PageWords(std::string_view utf8);
 
 // A text placed on the page, and its size in whole points of the Letter design.
 struct PlacedText {
@@ -61,12 +65,12 @@ std::optional<FittedLines> FitLines(
 
 // Why `isbn` is not an ISBN (10 or 13 digits, an ISBN-10 ending in X allowed, hyphens and
 // spaces between them, and a valid check digit), or "".
-std::string IsbnProblem(std::string_view isbn);
+text::Message IsbnProblem(std::string_view isbn);
 
 // The words of a book with these options, or a problem: a text that does not fit its place at
 // 7 pt (saying how wide it is and how much room there is), or has characters the pages cannot
 // print. The defaults give the classic book's words at their classic sizes.
 BookWords WordsOf(const BookOptions& options);
-std::string WordsProblem(const BookOptions& options);
+text::Message WordsProblem(const BookOptions& options);
 
 }  // namespace quorvel::pages

@@ -2,8 +2,13 @@
 
 #include <stdexcept>
 
+#include "text/catalogue.h"
+
 namespace quorvel::puzzle {
 namespace {
+
+using text::Msg;
+using text::MsgC;
 
 GridGeometry ClassicGeometry(std::string_view) { return GridGeometry::Classic(); }
 GridGeometry XGeometry(std::string_view) {
@@ -46,7 +51,8 @@ std::vector<KindInfo> MakeKinds() {
   std::vector<KindInfo> kinds;
   {
     KindInfo k;
-    k.kind = PuzzleKind::kStandard, k.key = "standard", k.title = "Sudoku", k.caption = "Standard";
+    k.kind = PuzzleKind::kStandard, k.key = "standard", k.title = Msg("Sudoku"),
+    k.caption = MsgC("kind", "Standard");
     k.candidates = true;
     k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "tk";
     k.geometry = ClassicGeometry;
@@ -54,8 +60,8 @@ std::vector<KindInfo> MakeKinds() {
   }
   {
     KindInfo k;
-    k.kind = PuzzleKind::kSamurai, k.key = "samurai", k.title = "Samurai Sudoku",
-    k.caption = "Samurai";
+    k.kind = PuzzleKind::kSamurai, k.key = "samurai", k.title = Msg("Samurai Sudoku"),
+    k.caption = MsgC("kind", "Samurai");
     k.five_grids = true;
     k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "tk";
     k.geometry = ClassicGeometry;
@@ -63,16 +69,17 @@ std::vector<KindInfo> MakeKinds() {
   }
   {
     KindInfo k;
-    k.kind = PuzzleKind::kX, k.key = "x", k.title = "X-Sudoku", k.caption = "X-Sudoku",
-    k.help = "X-Sudoku";
+    k.kind = PuzzleKind::kX, k.key = "x", k.title = Msg("X-Sudoku"),
+    k.caption = MsgC("kind", "X-Sudoku"), k.help = Msg("X-Sudoku");
     k.variant = true;
     k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "x";
     k.shaded_diagonals = true;
+    k.extra_houses = Msg("its row, its column, its box or its diagonal");
     k.rules =
-        "X-Sudoku is Sudoku with one rule more. Fill every empty cell with a digit from 1 "
-        "to 9 so that each row, each column and each box of 3 x 3 cells holds every digit "
-        "exactly once, and so does each of the two long diagonals: the grey cells from "
-        "corner to corner.";
+        Msg("X-Sudoku is Sudoku with one rule more. Fill every empty cell with a digit from 1 "
+            "to 9 so that each row, each column and each box of 3 x 3 cells holds every digit "
+            "exactly once, and so does each of the two long diagonals: the grey cells from "
+            "corner to corner.");
     k.geometry = XGeometry;
     k.moves = XMoveList;
     k.recipes = kNineByNine;
@@ -80,15 +87,16 @@ std::vector<KindInfo> MakeKinds() {
   }
   {
     KindInfo k;
-    k.kind = PuzzleKind::kJigsaw, k.key = "jigsaw", k.title = "Jigsaw Sudoku", k.caption = "Jigsaw";
+    k.kind = PuzzleKind::kJigsaw, k.key = "jigsaw", k.title = Msg("Jigsaw Sudoku"),
+    k.caption = MsgC("kind", "Jigsaw");
     k.variant = true;
     k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "jigsaw";
-    k.region_word = "region";
+    k.houses = Msg("its row, its column or its region");
     k.rules =
-        "Jigsaw Sudoku has nine rows and nine columns, and in place of boxes nine regions "
-        "of nine cells each, outlined by heavy lines, whose shapes change from puzzle to "
-        "puzzle. Fill every empty cell with a digit from 1 to 9 so that each row, each "
-        "column and each region holds every digit exactly once.";
+        Msg("Jigsaw Sudoku has nine rows and nine columns, and in place of boxes nine regions "
+            "of nine cells each, outlined by heavy lines, whose shapes change from puzzle to "
+            "puzzle. Fill every empty cell with a digit from 1 to 9 so that each row, each "
+            "column and each region holds every digit exactly once.");
     k.geometry = JigsawGeometry;
     k.own_layout = true;
     k.moves = JigsawMoveList;
@@ -97,13 +105,14 @@ std::vector<KindInfo> MakeKinds() {
   }
   {
     KindInfo k;
-    k.kind = PuzzleKind::kSix, k.key = "6x6", k.title = "6x6 Sudoku", k.caption = "6x6", k.size = 6;
+    k.kind = PuzzleKind::kSix, k.key = "6x6", k.title = Msg("6x6 Sudoku"),
+    k.caption = MsgC("kind", "6x6"), k.size = 6;
     k.variant = true;
     k.bank_of_level = {0, 1, 2, 3, -1, -1}, k.banks = 4, k.bank_prefix = "6x6-";
     k.rules =
-        "A 6x6 Sudoku has six rows, six columns and six boxes of two rows and three "
-        "columns. Fill every empty cell with a digit from 1 to 6 so that each row, each "
-        "column and each box holds every digit exactly once.";
+        Msg("A 6x6 Sudoku has six rows, six columns and six boxes of two rows and three "
+            "columns. Fill every empty cell with a digit from 1 to 6 so that each row, each "
+            "column and each box holds every digit exactly once.");
     k.geometry = SixGeometry;
     k.moves = SixMoveList;
     k.recipes = {{1, 18, 22, true}, {1, 13, 17, true}, {1, 8, 14, false, true}, {2, 8, 16}};
@@ -111,14 +120,14 @@ std::vector<KindInfo> MakeKinds() {
   }
   {
     KindInfo k;
-    k.kind = PuzzleKind::kFour, k.key = "4x4", k.title = "4x4 Sudoku", k.caption = "4x4",
-    k.size = 4;
+    k.kind = PuzzleKind::kFour, k.key = "4x4", k.title = Msg("4x4 Sudoku"),
+    k.caption = MsgC("kind", "4x4"), k.size = 4;
     k.variant = true;
     k.bank_of_level = {0, 1, -1, -1, -1, -1}, k.banks = 2, k.bank_prefix = "4x4-";
     k.rules =
-        "A 4x4 Sudoku has four rows, four columns and four boxes of 2 x 2 cells. Fill "
-        "every empty cell with a digit from 1 to 4 so that each row, each column and each "
-        "box holds every digit exactly once.";
+        Msg("A 4x4 Sudoku has four rows, four columns and four boxes of 2 x 2 cells. Fill "
+            "every empty cell with a digit from 1 to 4 so that each row, each column and each "
+            "box holds every digit exactly once.");
     k.geometry = FourGeometry;
     k.moves = FourMoveList;
     k.recipes = {{1, 8, 10, true}, {1, 4, 7, true}};
@@ -147,6 +156,10 @@ std::optional<PuzzleKind> KindByKey(std::string_view key) {
   }
   return std::nullopt;
 }
+
+std::string KindTitle(PuzzleKind kind) { return text::Tr(KindOf(kind).title); }
+
+std::string KindCaption(const KindInfo& kind) { return text::TrC(kind.caption); }
 
 std::string KindKeys() {
   std::string keys;

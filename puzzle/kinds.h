@@ -13,6 +13,7 @@
 #include "puzzle/geometry.h"
 #include "puzzle/moves.h"
 #include "puzzle/options.h"
+#include "text/catalogue.h"
 
 namespace quorvel::puzzle {
 
@@ -21,10 +22,12 @@ struct KindInfo {
   // The word sections, plan files and manifests name the kind by: "standard", "x", "6x6".
   std::string_view key;
   // Its name in print ("X-Sudoku", "6x6 Sudoku") and in the window's sections table
-  // ("X-Sudoku", "6x6").
-  std::string_view title, caption;
+  // ("X-Sudoku", "6x6", a message in the context "kind"): messages, in English; `KindTitle` and
+  // `KindCaption` give them in the current catalogue's words.
+  const char* title = "";
+  text::ContextMsg caption{"kind", ""};
   // What --help says of it beside its key, "" for nothing: "X-Sudoku", "children's grid".
-  std::string_view help;
+  const char* help = "";
   int size = 9;  // the grid's rows and columns
   // A variant: drawn from banks of its own lines and solved on its own geometry; the classic
   // kinds (Standard, Samurai) draw from the five classic banks.
@@ -42,10 +45,13 @@ struct KindInfo {
   std::string_view bank_prefix;
   // Its cells of both long diagonals shaded on the page.
   bool shaded_diagonals = false;
-  // What its houses other than rows and columns are called: "box" or "region".
-  std::string_view region_word = "box";
+  // The houses that leave a cell one digit, as its how-to-play page's first step says it: a
+  // cell's row, column and box or region, and for a cell in one of the kind's extra houses
+  // (a diagonal) those too.
+  const char* houses = text::Msg("its row, its column or its box");
+  const char* extra_houses = "";
   // The rules on its how-to-play page (variants).
-  std::string_view rules;
+  const char* rules = "";
   // The geometry its puzzles are solved on (a Jigsaw's from its layout of 81 region digits).
   GridGeometry (*geometry)(std::string_view layout) = nullptr;
   // Its regions change from puzzle to puzzle: a bank line carries its layout.
@@ -71,6 +77,11 @@ struct KindInfo {
 const std::vector<KindInfo>& Kinds();
 const KindInfo& KindOf(PuzzleKind kind);
 std::optional<PuzzleKind> KindByKey(std::string_view key);
+// A kind's name in print and its caption in the window's sections table, in the current
+// catalogue's words.
+std::string KindTitle(PuzzleKind kind);
+std::string KindCaption(const KindInfo& kind);
+
 // The keys as a message lists them: "standard, samurai, x, jigsaw, 6x6 or 4x4".
 std::string KindKeys();
 

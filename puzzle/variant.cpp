@@ -68,8 +68,6 @@ std::string KindKey(PuzzleKind kind) { return std::string(KindOf(kind).key); }
 
 std::optional<PuzzleKind> KindFromKey(std::string_view key) { return KindByKey(key); }
 
-std::string KindTitle(PuzzleKind kind) { return std::string(KindOf(kind).title); }
-
 bool HasLevel(PuzzleKind kind, int level) {
   return level >= 0 && level <= 5 && KindOf(kind).bank_of_level[static_cast<size_t>(level)] >= 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "puzzle/geometry.h"
+#include "puzzle/kinds.h"
 #include "puzzle/options.h"
 #include "puzzle/random.h"
 
@@ -24,8 +25,6 @@ int GridSize(PuzzleKind kind);
 // "samurai", "x", "jigsaw", "4x4", "6x6".
 std::string KindKey(PuzzleKind kind);
 std::optional<PuzzleKind> KindFromKey(std::string_view key);
-// Its name in print: "X-Sudoku", "Jigsaw Sudoku", "4x4 Sudoku", "6x6 Sudoku".
-std::string KindTitle(PuzzleKind kind);
 
 // Whether a variant offers level 0..5 ("very-easy" .. "extreme"): the 9 x 9 variants all six,
 // 4 x 4 very-easy and easy, 6 x 6 very-easy to hard.

@@ -417,18 +417,19 @@ TEST(UniqueBooks, RefusedBeforeAnyWorkWhenTheLevelHasTooFewPuzzles) {
   o.puzzles.unique = true;
   o.layout.pages = 3;
   o.puzzles.level = 4;
-  EXPECT_EQ(OptionsProblem(o, banks), "");
+  EXPECT_EQ(OptionsProblem(o, banks).Text(), "");
   o.layout.pages = 4;
-  EXPECT_EQ(OptionsProblem(o, banks),
+  EXPECT_EQ(OptionsProblem(o, banks).Text(),
             "a book of different puzzles can hold at most 3 Expert Sudoku puzzles; this one "
             "needs 4");
   o.puzzles.unique = false;
-  EXPECT_EQ(OptionsProblem(o, banks), "") << "independent draws may repeat";
+  EXPECT_EQ(OptionsProblem(o, banks).Text(), "") << "independent draws may repeat";
   o.puzzles.unique = true;
   o.puzzles.kind = puzzle::PuzzleKind::kSamurai;
   o.layout.pages = 1;
-  EXPECT_NE(OptionsProblem(o, banks).find("at most 3 Expert Sudoku puzzles; this one needs 5"),
-            std::string::npos);
+  EXPECT_NE(
+      OptionsProblem(o, banks).Text().find("at most 3 Expert Sudoku puzzles; this one needs 5"),
+      std::string::npos);
 
   fs::path dir = fs::temp_directory_path() / ("quorvel_unique_" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -496,7 +497,7 @@ TEST(Paper, PlacementsMarginsAndRefusals) {
   o.layout.design = Design::kClassic;  // the scaled Letter design's placements and refusals
   EXPECT_TRUE(IsClassicBook(o));
   EXPECT_TRUE(PlacementOf(o, 1).Identity()) << "the classic book is the design itself";
-  EXPECT_EQ(PaperProblem(o), "");
+  EXPECT_EQ(PaperProblem(o).Text(), "");
   for (auto [pages, margin] : {std::pair{23, 0.375},
                                {150, 0.375},
                                {151, 0.5},
@@ -524,28 +525,29 @@ TEST(Paper, PlacementsMarginsAndRefusals) {
   LiveArea live = LiveAreaOf(o, 1);
   EXPECT_EQ(live.left, 0.5);
   EXPECT_EQ(live.right, 5.625);
-  EXPECT_EQ(PaperProblem(o), "");
+  EXPECT_EQ(PaperProblem(o).Text(), "");
   // Too small a paper for 7-point text, with the smallest paper of its shape.
   o.layout.paper.width = 4, o.layout.paper.height = 6;
-  EXPECT_EQ(PaperProblem(o),
+  EXPECT_EQ(PaperProblem(o).Text(),
             "the paper is too small for the Samurai layout: its text would be under 7 pt; the "
             "smallest paper of this shape is 5.37x8.05 in");
   o.layout.paper.width = 5.37, o.layout.paper.height = 8.05;
-  EXPECT_EQ(PaperProblem(o), "");
+  EXPECT_EQ(PaperProblem(o).Text(), "");
   // Shapes whose smallest fitting paper would be larger than any paper taken: no suggestion.
   o.puzzles.kind = puzzle::PuzzleKind::kStandard;
   for (auto [w, h] : {std::pair{4.0, 11.69}, std::pair{8.5, 6.0}}) {
     o.layout.paper.width = w, o.layout.paper.height = h;
-    EXPECT_EQ(PaperProblem(o),
+    EXPECT_EQ(PaperProblem(o).Text(),
               "the paper is too small for the 1-puzzle-a-page layout: its text would be under 7 "
               "pt; no paper of this shape up to 8.5x11.69 in is large enough")
         << w << "x" << h;
   }
   o.puzzles.kind = puzzle::PuzzleKind::kSamurai, o.layout.paper.width = 5.37,
   o.layout.paper.height = 8.05;
-  EXPECT_EQ(OptionsProblem(o, banks::BuiltInBanks()), "");
+  EXPECT_EQ(OptionsProblem(o, banks::BuiltInBanks()).Text(), "");
   o.layout.paper.width = 3;
-  EXPECT_NE(OptionsProblem(o, banks::BuiltInBanks()).find("the paper must be"), std::string::npos);
+  EXPECT_NE(OptionsProblem(o, banks::BuiltInBanks()).Text().find("the paper must be"),
+            std::string::npos);
 }
 
 }  // namespace

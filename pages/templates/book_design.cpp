@@ -23,6 +23,8 @@ namespace {
 using report::pjCenter;
 using report::pjLeft;
 using report::pjRight;
+using text::Message;
+using text::Number;
 
 // Rules in dots of the recording's 600 dpi.
 constexpr Sheet::Rules kRules{7, 18};
@@ -177,7 +179,7 @@ void PuzzleBlock(const Sheet& sheet, const TemplateContext& context, int number,
                  double side, bool candidates) {
   const Type& type = TypeOf(context.options);
   sheet.TextIn(Heading(number), x, y, side, type.heading, pjLeft);
-  sheet.TextIn("Answer on page " + std::to_string(context.plan.AnswerPage(number)), x,
+  sheet.TextIn(AnswerOnPage(context.plan.AnswerPage(number)), x,
                SameBaseline(y, type.heading, type.link), side, type.link, pjRight);
   const std::string& puzzle = context.Puzzle(number).puzzle;
   const double grid_top = y + type.heading_band;
@@ -299,7 +301,8 @@ namespace {
 
 void Announce(const char* caption, int from, int span, const PageSpec& spec,
               TemplateContext& context) {
-  context.progress.SetCaption(caption + std::to_string(spec.step) + "/" + std::to_string(spec.of));
+  context.progress.SetCaption(text::Tr(caption) + text::Number(spec.step) + "/" +
+                              text::Number(spec.of));
   context.progress.SetPosition(from + spec.step * span / spec.of);
   context.progress.ProcessEvents();
 }
@@ -307,7 +310,7 @@ void Announce(const char* caption, int from, int span, const PageSpec& spec,
 }  // namespace
 
 void DrawBookPuzzles(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
-  Announce("Create Sudoku Puzzles - ", 0, 40, spec, context);
+  Announce(text::Msg("Create Sudoku Puzzles - "), 0, 40, spec, context);
   Frame(sheet, spec, context);
   const Type& type = TypeOf(context.options);
   const Box area = ContentOf(context, spec.number);
@@ -329,10 +332,11 @@ void AnswerPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& conte
   const Type& type = TypeOf(context.options);
   const Box content = ContentOf(context, spec.number);
   // A book of several parts names the part whose answers these are.
-  std::string heading = "Answers";
+  std::string heading = PageWords(text::Tr("Answers"));
   if (context.plan.sections.size() > 1 || !context.options.sections.empty()) {
-    heading += ": " + PageEncoding(context.plan.sections.at(static_cast<size_t>(spec.section)).name)
-                          .value_or(std::string());
+    heading =
+        PageWords(text::Fill(text::Tr("Answers: {1}"),
+                             {context.plan.sections.at(static_cast<size_t>(spec.section)).name}));
   }
   sheet.TextIn(heading, content.left, content.top, content.width, type.heading, pjCenter);
   const Box area = AnswerArea(content, type);
@@ -349,28 +353,28 @@ void AnswerPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& conte
 }  // namespace
 
 void DrawBookAnswers(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
-  Announce("Create Answers - ", 40, 40, spec, context);
+  Announce(text::Msg("Create Answers - "), 40, 40, spec, context);
   AnswerPage(sheet, spec, context, [&](int number, double x, double y, double side) {
     PuzzleGrid(sheet, context.Puzzle(number), true, x, y, side);
   });
 }
 
 void DrawBookSamurai(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
-  Announce("Create Sudoku Pages - ", 10, 30, spec, context);
+  Announce(text::Msg("Create Sudoku Pages - "), 10, 30, spec, context);
   Frame(sheet, spec, context);
   const Type& type = TypeOf(context.options);
   const Box area = ContentOf(context, spec.number);
   const double side = BlockSide(area, 1, 1, type.heading_band);
   auto [x, y] = Place(area, {1, 1}, 0, side, type.heading_band);
   sheet.TextIn(Heading(spec.first), x, y, side, type.heading, pjLeft);
-  sheet.TextIn("Answer on page " + std::to_string(context.plan.AnswerPage(spec.first)), x,
+  sheet.TextIn(AnswerOnPage(context.plan.AnswerPage(spec.first)), x,
                SameBaseline(y, type.heading, type.link), side, type.link, pjRight);
   SamuraiField(sheet, context.Puzzle(spec.first).grids, false, x, y + type.heading_band, side,
                context.options.BoldGivens() ? report::fsBold : 0);
 }
 
 void DrawBookSamuraiAnswers(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
-  Announce("Create Answers - ", 40, 30, spec, context);
+  Announce(text::Msg("Create Answers - "), 40, 30, spec, context);
   AnswerPage(sheet, spec, context, [&](int number, double x, double y, double side) {
     SamuraiField(sheet, context.Puzzle(number).grids, true, x, y, side);
   });
@@ -401,34 +405,35 @@ int GivenDigits(const BookOptions& o, int total_pages) {
 // and 34 pt on Letter).
 constexpr int kChildrenDigits = 16;
 
-std::string ChildrenProblem(const BookOptions& o, int total_pages) {
+Message ChildrenProblem(const BookOptions& o, int total_pages) {
   for (const Section& part : o.Parts()) {
     if (puzzle::GridSize(part.kind) == 9) continue;
     const int digits = GivenDigits(o, total_pages, part);
     if (digits >= kChildrenDigits) continue;
-    return puzzle::KindTitle(part.kind) + " puzzles " + std::to_string(part.per_page) +
-           " a page would print their digits at " + std::to_string(digits) +
-           " pt on this paper; children's grids need " + std::to_string(kChildrenDigits) +
-           " pt or more";
+    return Message(
+        "{1} puzzles {2} a page would print their digits at {3} pt on this paper; children's "
+        "grids need {4} pt or more",
+        {puzzle::KindTitle(part.kind), Number(part.per_page), Number(digits),
+         Number(kChildrenDigits)});
   }
-  return std::string();
+  return Message();
 }
 
 // The trims large print is offered on, smallest first.
 constexpr Paper kTrims[] = {{5, 8}, {5.5, 8.5}, {6, 9}, {7, 10}, {8, 10}, {8.5, 11}};
 constexpr int kLargeDigits = 16;
 
-std::string LargePrintProblem(const BookOptions& o, int total_pages) {
+Message LargePrintProblem(const BookOptions& o, int total_pages) {
   for (const Section& part : o.Parts()) {
     if (!part.Samurai() && (part.per_page != 1 || part.candidates)) {
-      return "large print has one puzzle a page, without candidates";
+      return Message("large print has one puzzle a page, without candidates");
     }
   }
   // A book of one part asks for its layout in the page options, which large print overrides.
   if (o.sections.empty() && !o.Samurai() && (o.layout.per_page != 1 || o.layout.candidates)) {
-    return "large print has one puzzle a page, without candidates";
+    return Message("large print has one puzzle a page, without candidates");
   }
-  if (GivenDigits(o, total_pages) >= kLargeDigits) return std::string();
+  if (GivenDigits(o, total_pages) >= kLargeDigits) return Message();
   std::string fits;
   for (const Paper& trim : kTrims) {
     BookOptions larger = o;
@@ -439,19 +444,28 @@ std::string LargePrintProblem(const BookOptions& o, int total_pages) {
       break;
     }
   }
-  return "large print needs given digits of 16 pt or more, and this paper gives " +
-         std::to_string(GivenDigits(o, total_pages)) + " pt" +
-         (fits.empty() ? std::string() : "; the smallest paper that fits is " + fits + " in");
+  const std::string given = Number(GivenDigits(o, total_pages));
+  if (fits.empty()) {
+    return Message("large print needs given digits of 16 pt or more, and this paper gives {1} pt",
+                   {given});
+  }
+  return Message(
+      "large print needs given digits of 16 pt or more, and this paper gives {1} pt; the "
+      "smallest paper that fits is {2} in",
+      {given, fits});
 }
 
-// Why the answers of this kind's parts cannot be printed as many a page as chosen, or "".
-std::string AnswersProblem(const BookOptions& o, int total_pages, bool samurai) {
+// Why the answers of this kind's parts cannot be printed as many a page as chosen, or no
+// message.
+Message AnswersProblem(const BookOptions& o, int total_pages, bool samurai) {
   const int per = o.AnswersPerPage(samurai);
   const bool counted = samurai ? (per == 1 || per == 2 || per == 4)
                                : (per == 4 || per == 6 || per == 9 || per == 12);
   if (!counted) {
-    return std::string("answers a page are ") + (samurai ? "1, 2 or 4" : "4, 6, 9 or 12") +
-           " in a " + (samurai ? "Samurai" : "Standard") + " book, not " + std::to_string(per);
+    return samurai
+               ? Message("answers a page are 1, 2 or 4 in a Samurai book, not {1}", {Number(per)})
+               : Message("answers a page are 4, 6, 9 or 12 in a Standard book, not {1}",
+                         {Number(per)});
   }
   // The smallest digits of the book: its answers' (on the page that leaves them least room).
   const Type& type = TypeOf(o);
@@ -461,41 +475,45 @@ std::string AnswersProblem(const BookOptions& o, int total_pages, bool samurai) 
     double side = BlockSide(AnswerArea(content, type), a.rows, a.columns, type.answer_heading_band);
     return DigitSize(side / (samurai ? 21 : 9));
   };
-  if (digits(per) >= kSmallest) return std::string();
+  if (digits(per) >= kSmallest) return Message();
   static constexpr int kSamuraiCounts[] = {1, 2, 4}, kStandardCounts[] = {4, 6, 9, 12};
   int largest = 0;
   for (int count :
        samurai ? std::span<const int>(kSamuraiCounts) : std::span<const int>(kStandardCounts)) {
     if (digits(count) >= kSmallest) largest = count;
   }
-  return std::to_string(per) + " answers a page would print their digits under 7 pt on this " +
-         "paper" +
-         (largest > 0 ? "; at most " + std::to_string(largest) + " fit"
-                      : std::string("; no count fits"));
+  if (largest == 0) {
+    return Message(
+        "{1} answers a page would print their digits under 7 pt on this paper; no "
+        "count fits",
+        {Number(per)});
+  }
+  return Message(
+      "{1} answers a page would print their digits under 7 pt on this paper; at most "
+      "{2} fit",
+      {Number(per), Number(largest)});
 }
 
 }  // namespace
 
-std::string BookDesignProblem(const BookOptions& o, int total_pages) {
+Message BookDesignProblem(const BookOptions& o, int total_pages) {
   if (!o.BookDesign()) {
-    if (o.layout.answers_per_page != 0) return "answers a page need the book design";
-    if (o.layout.bold_givens) return "bold givens need the book design";
-    if (o.layout.large_print) return "large print needs the book design";
-    return std::string();
+    if (o.layout.answers_per_page != 0) return Message("answers a page need the book design");
+    if (o.layout.bold_givens) return Message("bold givens need the book design");
+    if (o.layout.large_print) return Message("large print needs the book design");
+    return Message();
   }
   if (o.layout.large_print) {
-    if (std::string problem = LargePrintProblem(o, total_pages); !problem.empty()) return problem;
+    if (Message problem = LargePrintProblem(o, total_pages)) return problem;
   }
-  if (std::string problem = ChildrenProblem(o, total_pages); !problem.empty()) return problem;
+  if (Message problem = ChildrenProblem(o, total_pages)) return problem;
   bool standard = false, samurai = false;
   for (const Section& part : o.Parts()) (part.Samurai() ? samurai : standard) = true;
   for (bool kind : {false, true}) {
     if (!(kind ? samurai : standard)) continue;
-    if (std::string problem = AnswersProblem(o, total_pages, kind); !problem.empty()) {
-      return problem;
-    }
+    if (Message problem = AnswersProblem(o, total_pages, kind)) return problem;
   }
-  return std::string();
+  return Message();
 }
 
 }  // namespace quorvel::pages

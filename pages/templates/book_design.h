@@ -12,7 +12,7 @@
 namespace quorvel::pages {
 
 // "" when a book of `total_pages` pages can be made with these options in its design.
-std::string BookDesignProblem(const BookOptions& options, int total_pages);
+text::Message BookDesignProblem(const BookOptions& options, int total_pages);
 
 // Pieces of the book design's pages that its other pages share.
 // The font size whose digits are about half of a cell `cell` inches high.

@@ -82,7 +82,7 @@ using Example = puzzle::LineStrings;
 }  // namespace
 
 std::string ContentsLine(const std::string& name, int page, int size, double width) {
-  const std::string number = std::to_string(page);
+  const std::string number = text::Number(page);
   // A space stands between the dots and each end.
   const double room =
       width - TextWidth(name, size) - TextWidth(number, size) - 3 * TextWidth(" ", size);
@@ -93,12 +93,13 @@ std::string ContentsLine(const std::string& name, int page, int size, double wid
 std::vector<ContentsEntry> ContentsOf(const BookPlan& plan) {
   std::vector<ContentsEntry> entries;
   for (const PageSpec& spec : plan.pages) {
-    if (spec.kind == PageKind::kRules) entries.push_back({"How to Play", spec.number});
+    if (spec.kind == PageKind::kRules)
+      entries.push_back({PageWords(text::Tr("How to Play")), spec.number});
   }
   for (const PlannedSection& s : plan.sections) {
     entries.push_back({PageEncoding(s.name).value_or(std::string()), s.first_page});
   }
-  entries.push_back({"Answers", plan.first_answer_page});
+  entries.push_back({PageWords(text::Tr("Answers")), plan.first_answer_page});
   return entries;
 }
 
@@ -131,9 +132,11 @@ void DrawTitlePage(const Sheet& sheet, const PageSpec& spec, TemplateContext& co
 }
 
 std::string CopyrightLine(const BookWords& words, int year) {
-  std::string line = "Copyright \xA9 " + std::to_string(year);
-  if (!words.holder.empty()) line += " " + words.holder;
-  return line;
+  // The holder is already in the fonts' encoding: it fills the message once the message is.
+  if (words.holder.empty()) {
+    return text::Fill(PageWords(text::Tr("Copyright © {1}")), {text::Number(year)});
+  }
+  return text::Fill(PageWords(text::Tr("Copyright © {1} {2}")), {text::Number(year), words.holder});
 }
 
 void DrawCopyrightPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
@@ -141,10 +144,13 @@ void DrawCopyrightPage(const Sheet& sheet, const PageSpec& spec, TemplateContext
   const Column column = ColumnOf(live);
   const BookWords& words = context.words;
   std::vector<std::string> lines = {CopyrightLine(words, context.options.publication.year),
-                                    "All rights reserved."};
+                                    PageWords(text::Tr("All rights reserved."))};
   if (!words.edition.empty()) lines.push_back(words.edition);
-  if (!words.isbn.empty()) lines.push_back("ISBN " + words.isbn);
-  if (!words.publisher.empty()) lines.push_back("Published by " + words.publisher);
+  if (!words.isbn.empty())
+    lines.push_back(text::Fill(PageWords(text::Tr("ISBN {1}")), {words.isbn}));
+  if (!words.publisher.empty()) {
+    lines.push_back(text::Fill(PageWords(text::Tr("Published by {1}")), {words.publisher}));
+  }
   constexpr int kSize = 9;
   double top = live.bottom - 0.3 - static_cast<double>(lines.size()) * LineHeight(kSize);
   for (const std::string& line : lines) {
@@ -158,7 +164,7 @@ void DrawContentsPage(const Sheet& sheet, const PageSpec& spec, TemplateContext&
   const LiveArea live = Live(context, spec);
   const Column column = ColumnOf(live);
   double top = live.top + 0.3;
-  sheet.TextIn("Contents", column.left, top, column.width, 18, pjCenter);
+  sheet.TextIn(PageWords(text::Tr("Contents")), column.left, top, column.width, 18, pjCenter);
   top += 0.75;
   const std::vector<ContentsEntry> entries = ContentsOf(context.plan);
   const int size =
@@ -166,7 +172,7 @@ void DrawContentsPage(const Sheet& sheet, const PageSpec& spec, TemplateContext&
   for (const ContentsEntry& entry : entries) {
     sheet.TextIn(ContentsLine(entry.name, entry.page, size, column.width), column.left, top,
                  column.width, size, pjLeft);
-    sheet.TextIn(std::to_string(entry.page), column.left, top, column.width, size, pjRight);
+    sheet.TextIn(text::Number(entry.page), column.left, top, column.width, size, pjRight);
     top += LineHeight(size) * 1.5;
   }
 }
@@ -201,11 +207,11 @@ std::string FirstStep(const Example& e) {
         if (!seen[d]) ++left, digit = d;
       }
       if (left != 1) continue;
-      return "A first step: look at the empty cell in row " + std::to_string(row + 1) +
-             ", column " + std::to_string(col + 1) + " of the example. Every digit but " +
-             std::to_string(digit) + " already stands in its row, its column or its box, so " +
-             std::to_string(digit) +
-             " goes there. Each digit you place gives the next cells fewer choices.";
+      return PageWords(text::Fill(
+          text::Tr("A first step: look at the empty cell in row {1}, column {2} of the example. "
+                   "Every digit but {3} already stands in its row, its column or its box, so {3} "
+                   "goes there. Each digit you place gives the next cells fewer choices."),
+          {text::Number(row + 1), text::Number(col + 1), text::Number(digit)}));
     }
   }
   return std::string();
@@ -221,7 +227,8 @@ double SideBySide(const Sheet& sheet, const Column& column, double top, double b
   const double left = column.left + (column.width - 2 * side - kGap) / 2;
   for (int k = 0; k < 2; ++k) {
     const double x = left + k * (side + kGap);
-    sheet.TextIn(k == 0 ? "Example" : "Solution", x, top, side, 9, pjCenter);
+    sheet.TextIn(PageWords(k == 0 ? text::Tr("Example") : text::Tr("Solution")), x, top, side, 9,
+                 pjCenter);
     draw(k == 1, x, top + kCaption, side);
   }
   return top + kCaption + side + 0.25;
@@ -232,18 +239,21 @@ double SideBySide(const Sheet& sheet, const Column& column, double top, double b
 void DrawRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
   const LiveArea live = Live(context, spec);
   const Column column = ColumnOf(live);
-  double top = PageHeading(sheet, column, "How to Play", live.top + 0.2);
-  top = Paragraph(sheet, column,
-                  "Sudoku is played on a grid of nine rows, nine columns and nine boxes of 3 x 3 "
-                  "cells. Some cells hold given digits. Fill every empty cell with a digit from 1 "
-                  "to 9 so that each row, each column and each box holds every digit exactly "
-                  "once.",
-                  kRulesSize, top);
-  top = Paragraph(sheet, column,
-                  "Every puzzle in this book has exactly one solution, and logic alone finds it: "
-                  "there is no need to guess. The answers are at the back of the book; under each "
-                  "puzzle's number is the page of its answer.",
-                  kRulesSize, top);
+  double top = PageHeading(sheet, column, PageWords(text::Tr("How to Play")), live.top + 0.2);
+  top = Paragraph(
+      sheet, column,
+      PageWords(text::Tr(
+          "Sudoku is played on a grid of nine rows, nine columns and nine boxes of 3 x 3 cells. "
+          "Some cells hold given digits. Fill every empty cell with a digit from 1 to 9 so that "
+          "each row, each column and each box holds every digit exactly once.")),
+      kRulesSize, top);
+  top = Paragraph(
+      sheet, column,
+      PageWords(text::Tr(
+          "Every puzzle in this book has exactly one solution, and logic alone finds it: there is "
+          "no need to guess. The answers are at the back of the book; under each puzzle's number "
+          "is the page of its answer.")),
+      kRulesSize, top);
   const Example e = puzzle::SplitLine(context.supply.Banks().Bank(0).front());
   const std::string step = FirstStep(e);
   const double step_height =
@@ -258,14 +268,17 @@ void DrawRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& co
 void DrawSamuraiRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
   const LiveArea live = Live(context, spec);
   const Column column = ColumnOf(live);
-  double top = PageHeading(sheet, column, "How to Play Samurai Sudoku", live.top + 0.2);
-  top = Paragraph(sheet, column,
-                  "A Samurai Sudoku is five Sudoku grids that overlap: the centre grid shares each "
-                  "of its corner boxes with one of the four outer grids. Each grid follows the "
-                  "rules of Sudoku: every row, column and box of it holds each digit from 1 to 9 "
-                  "exactly once. A digit in a shared box counts in both of its grids, so what you "
-                  "find in one grid helps with the next.",
-                  kRulesSize, top);
+  double top =
+      PageHeading(sheet, column, PageWords(text::Tr("How to Play Samurai Sudoku")), live.top + 0.2);
+  top = Paragraph(
+      sheet, column,
+      PageWords(text::Tr(
+          "A Samurai Sudoku is five Sudoku grids that overlap: the centre grid shares each of its "
+          "corner boxes with one of the four outer grids. Each grid follows the rules of Sudoku: "
+          "every row, column and box of it holds each digit from 1 to 9 exactly once. A digit in "
+          "a shared box counts in both of its grids, so what you find in one grid helps with the "
+          "next.")),
+      kRulesSize, top);
   // The example is the same in every book: a Samurai puzzle of the easiest bank.
   puzzle::RandomSource random;
   random.SetSeedCounter(puzzle::MakeSequenceCounter(1));
@@ -275,7 +288,8 @@ void DrawSamuraiRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateCont
   const double side = std::min(column.width, room);
   const double x = column.left + (column.width - side) / 2;
   for (int k = 0; k < 2; ++k) {
-    sheet.TextIn(k == 0 ? "Example" : "Solution", column.left, top, column.width, 9, pjCenter);
+    sheet.TextIn(PageWords(k == 0 ? text::Tr("Example") : text::Tr("Solution")), column.left, top,
+                 column.width, 9, pjCenter);
     SamuraiField(sheet, example, k == 1, x, top + 0.22, side);
     top += 0.22 + side + 0.2;
   }
@@ -305,14 +319,13 @@ std::string VariantFirstStep(puzzle::PuzzleKind kind, const puzzle::VariantPuzzl
       if (!seen[static_cast<size_t>(d)]) ++left, digit = d;
     }
     if (left != 1) continue;
-    const std::string region(puzzle::KindOf(kind).region_word);
-    const std::string houses = houses_of[static_cast<size_t>(cell)].size() > 3
-                                   ? "its row, its column, its " + region + " or its diagonal"
-                                   : "its row, its column or its " + region;
-    return "A first step: look at the empty cell in row " + std::to_string(cell / n + 1) +
-           ", column " + std::to_string(cell % n + 1) + " of the example. Every digit but " +
-           std::to_string(digit) + " already stands in " + houses + ", so " +
-           std::to_string(digit) + " goes there.";
+    const puzzle::KindInfo& info = puzzle::KindOf(kind);
+    const std::string houses =
+        text::Tr(houses_of[static_cast<size_t>(cell)].size() > 3 ? info.extra_houses : info.houses);
+    return PageWords(text::Fill(
+        text::Tr("A first step: look at the empty cell in row {1}, column {2} of the example. "
+                 "Every digit but {3} already stands in {4}, so {3} goes there."),
+        {text::Number(cell / n + 1), text::Number(cell % n + 1), text::Number(digit), houses}));
   }
   return std::string();
 }
@@ -323,11 +336,14 @@ void DrawVariantRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateCont
   const auto kind = static_cast<puzzle::PuzzleKind>(spec.first);
   const LiveArea live = Live(context, spec);
   const Column column = ColumnOf(live);
-  double top = PageHeading(sheet, column, "How to Play " + puzzle::KindTitle(kind), live.top + 0.2);
-  top = Paragraph(sheet, column, std::string(puzzle::KindOf(kind).rules), kRulesSize, top);
+  double top = PageHeading(
+      sheet, column, PageWords(text::Fill(text::Tr("How to Play {1}"), {puzzle::KindTitle(kind)})),
+      live.top + 0.2);
+  top = Paragraph(sheet, column, PageWords(text::Tr(puzzle::KindOf(kind).rules)), kRulesSize, top);
   top = Paragraph(sheet, column,
-                  "Every puzzle has exactly one solution under these rules, and logic alone "
-                  "finds it. The answers are at the back of the book.",
+                  PageWords(text::Tr("Every puzzle has exactly one solution under these rules, and "
+                                     "logic alone finds it. The answers are at the back of the "
+                                     "book.")),
                   kRulesSize, top);
   // The example is the same in every book: the first line of the variant's easiest bank.
   const int bank = puzzle::BankSet::IndexOf(kind, 0);
@@ -351,53 +367,60 @@ void DrawSectionOpener(const Sheet& sheet, const PageSpec& spec, TemplateContext
   double top = live.top + 0.35 * (live.bottom - live.top);
   const std::string name = PageEncoding(s.name).value_or(std::string());
   top = CentredLines(sheet, column, Display(name, column.width, 28, 14, 3), top) + 0.2;
-  sheet.TextIn("Level: " + LevelWord(s.section.level), column.left, top, column.width, 14,
-               pjCenter);
+  sheet.TextIn(PageWords(text::Fill(text::Tr("Level: {1}"), {LevelWord(s.section.level)})),
+               column.left, top, column.width, 14, pjCenter);
   top += LineHeight(14) + 0.1;
-  const std::string range = s.section.count == 1 ? "Puzzle " + std::to_string(s.first)
-                                                 : "Puzzles " + std::to_string(s.first) + " to " +
-                                                       std::to_string(s.Last());
+  const std::string range =
+      s.section.count == 1 ? PageWords(text::Fill(text::Tr("Puzzle {1}"), {text::Number(s.first)}))
+                           : PageWords(text::Fill(text::Tr("Puzzles {1} to {2}"),
+                                                  {text::Number(s.first), text::Number(s.Last())}));
   sheet.TextIn(range, column.left, top, column.width, 12, pjCenter);
 }
 
 void DrawBlankPage(const Sheet&, const PageSpec&, TemplateContext&) {}
 
-std::string FrontMatterProblem(const BookOptions& options, const BookPlan& plan,
-                               const BookWords& words) {
+text::Message FrontMatterProblem(const BookOptions& options, const BookPlan& plan,
+                                 const BookWords& words) {
+  using text::Message;
   const LiveArea live = LiveAreaOf(options, 1, plan.TotalPages());
   const double width = live.right - live.left;
   for (const PlannedSection& s : plan.sections) {
     std::optional<std::string> name = PageEncoding(s.name);
-    if (!name) return "the section name \"" + s.name + "\" has a character the pages cannot print";
-    if (FitPoints("Answers: " + *name, width, kSmallest) == 0) {
-      return "the section name \"" + s.name + "\" is too long for its answers' header";
+    if (!name) {
+      return Message("the section name \"{1}\" has a character the pages cannot print", {s.name});
+    }
+    if (FitPoints(PageWords(text::Fill(text::Tr("Answers: {1}"), {s.name})), width, kSmallest) ==
+        0) {
+      return Message("the section name \"{1}\" is too long for its answers' header", {s.name});
     }
   }
   const FrontMatter& front = options.front;
   if (front.contents) {
     const int entries = static_cast<int>(ContentsOf(plan).size());
     if (ContentsSize(entries, live.bottom - live.top - 1.05) == 0) {
-      return "the contents page holds too many entries (" + std::to_string(entries) + ")";
+      return Message("the contents page holds too many entries ({1})", {text::Number(entries)});
     }
     for (const ContentsEntry& entry : ContentsOf(plan)) {
       if (FitPoints(entry.name + " 000", width, kSmallest) == 0) {
-        return "the section name \"" + entry.name + "\" is too long for the contents page";
+        return Message("the section name \"{1}\" is too long for the contents page", {entry.name});
       }
     }
   }
   if (front.copyright &&
       FitPoints(CopyrightLine(words, options.publication.year), width, kSmallest) == 0) {
-    return "the copyright holder's name is too long for the copyright page";
+    return Message("the copyright holder's name is too long for the copyright page");
   }
   if (front.title) {
-    for (auto [what, text] :
-         {std::pair{"subtitle", &words.subtitle}, std::pair{"publisher", &words.publisher}}) {
-      if (FitPoints(*text, width, kSmallest) == 0 && Wrap(*text, kSmallest, width).size() > 2) {
-        return std::string("the ") + what + " is too long for the title page";
+    for (auto [problem, words_of] :
+         {std::pair{Message("the subtitle is too long for the title page"), &words.subtitle},
+          std::pair{Message("the publisher is too long for the title page"), &words.publisher}}) {
+      if (FitPoints(*words_of, width, kSmallest) == 0 &&
+          Wrap(*words_of, kSmallest, width).size() > 2) {
+        return problem;
       }
     }
   }
-  return std::string();
+  return Message();
 }
 
 }  // namespace quorvel::pages

@@ -27,7 +27,7 @@ std::string ContentsLine(const std::string& name, int page, int size, double wid
 std::string CopyrightLine(const BookWords& words, int year);
 
 // Why the front matter cannot print these words, or "".
-std::string FrontMatterProblem(const BookOptions& options, const BookPlan& plan,
+text::Message FrontMatterProblem(const BookOptions& options, const BookPlan& plan,
                                const BookWords& words);
 
 }  // namespace quorvel::pages

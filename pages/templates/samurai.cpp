@@ -54,7 +54,8 @@ void Digits(const Sheet& sheet, const puzzle::SamuraiBatch& samurai, int k, bool
 
 void PageBegins(const char* caption, int base, const PageSpec& spec, TemplateContext& context) {
   context.progress.ProcessEvents();
-  context.progress.SetCaption(caption + std::to_string(spec.step) + "/" + std::to_string(spec.of));
+  context.progress.SetCaption(text::Tr(caption) + text::Number(spec.step) + "/" +
+                              text::Number(spec.of));
   context.progress.SetPosition(spec.step * 30 / spec.of + base);
   context.progress.Repaint();
 }
@@ -62,7 +63,7 @@ void PageBegins(const char* caption, int base, const PageSpec& spec, TemplateCon
 }  // namespace
 
 void DrawSamuraiPuzzle(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
-  PageBegins("Create Sudoku Pages - ", 10, spec, context);
+  PageBegins(text::Msg("Create Sudoku Pages - "), 10, spec, context);
   sheet.Text(context.words.title.text, 5.1, 0.6, context.words.title.size);
   sheet.Text(Heading(spec.first), 3.25, 1.4, 28);
   GridLines(sheet);
@@ -71,9 +72,9 @@ void DrawSamuraiPuzzle(const Sheet& sheet, const PageSpec& spec, TemplateContext
 }
 
 void DrawSamuraiAnswer(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
-  PageBegins("Create Answers - ", 40, spec, context);
+  PageBegins(text::Msg("Create Answers - "), 40, spec, context);
   sheet.Text(context.words.title.text, 5.1, 0.6, context.words.title.size);
-  sheet.Text("Answers", 0.5, 0.6, 18);
+  sheet.Text(PageWords(text::Tr("Answers")), 0.5, 0.6, 18);
   sheet.Text(Heading(spec.first), 3.25, 1.4, 28);
   GridLines(sheet);
   Digits(sheet, context.samurai, spec.first, true);

@@ -37,7 +37,7 @@ auto PuzzleCells(puzzle::PuzzleSupply& supply, int size) {
 
 void PuzzlePageBegins(const PageSpec& spec, TemplateContext& context) {
   context.progress.SetPosition(spec.step * 40 / spec.of);
-  context.progress.SetCaption("Create Sudoku Puzzles,Please wait");
+  context.progress.SetCaption(text::Tr("Create Sudoku Puzzles,Please wait"));
   context.progress.ProcessEvents();
 }
 
@@ -83,7 +83,13 @@ void FourPuzzles(const Sheet& sheet, const PageSpec& spec, TemplateContext& cont
 
 }  // namespace
 
-std::string Heading(int number) { return "Sudoku #" + std::to_string(number); }
+std::string Heading(int number) {
+  return PageWords(text::Fill(text::Tr("Sudoku #{1}"), {text::Number(number)}));
+}
+
+std::string AnswerOnPage(int page) {
+  return PageWords(text::Fill(text::Tr("Answer on page {1}"), {text::Number(page)}));
+}
 
 void DrawStandardPuzzles(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
   PuzzlePageBegins(spec, context);
@@ -98,12 +104,12 @@ void DrawStandardPuzzles(const Sheet& sheet, const PageSpec& spec, TemplateConte
 }
 
 void DrawStandardAnswers(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
-  context.progress.SetCaption("Create Answers - " + std::to_string(spec.step) + "/" +
+  context.progress.SetCaption(text::Tr("Create Answers - ") + text::Number(spec.step) + "/" +
                               std::to_string(spec.of));
   context.progress.SetPosition(40 + spec.step * 40 / spec.of);
   context.progress.ProcessEvents();
   sheet.Text(context.words.title.text, 5.1, 0.6, context.words.title.size);
-  sheet.Text("Answers", 0.5, 0.6, 18);
+  sheet.Text(PageWords(text::Tr("Answers")), 0.5, 0.6, 18);
   // Every slot is drawn; a slot past the book's last puzzle has an empty solution.
   for (int s = 0; s < 4; ++s) {
     const Slot& slot = kSlots[s];

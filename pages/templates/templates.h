@@ -33,6 +33,8 @@ struct TemplateContext {
 
 // "Sudoku #7".
 std::string Heading(int number);
+// The link under a puzzle's heading to the page of its answer: "Answer on page 12".
+std::string AnswerOnPage(int page);
 
 // 1, 2 or 4 Standard puzzles (1 with candidates).
 void DrawStandardPuzzles(const Sheet& sheet, const PageSpec& spec, TemplateContext& context);

@@ -1,0 +1,18 @@
+# Fails when po/quorvel.pot is not what the sources make of it, or po/en.po lacks a message.
+# Called as update_catalogues.cmake is, with -DCOMMITTED=, -DMSGCMP= and -DENGLISH=.
+include(${CMAKE_CURRENT_LIST_DIR}/update_catalogues.cmake)
+function(messages_of file out)
+  file(READ ${file} text)
+  string(REGEX REPLACE "\"POT-Creation-Date: [^\"]*\"\n" "" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+messages_of(${POT} fresh)
+messages_of(${COMMITTED} committed)
+if(NOT fresh STREQUAL committed)
+  execute_process(COMMAND diff -u ${COMMITTED} ${POT})
+  message(FATAL_ERROR "po/quorvel.pot is out of date: run cmake --build build --target update-catalogues")
+endif()
+execute_process(COMMAND ${MSGCMP} ${ENGLISH} ${COMMITTED} RESULT_VARIABLE missing)
+if(missing)
+  message(FATAL_ERROR "po/en.po lacks messages: run cmake --build build --target update-catalogues")
+endif()
