@@ -31,6 +31,7 @@
 #include "report/numbers.h"
 #include "report/pdf_writer.h"
 #include "report/temporary_files.h"
+#include "text/catalogue.h"
 
 namespace quorvel::cli {
 namespace {
@@ -512,6 +513,14 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
 }
 
 int Main(int argc, const char* const* argv, std::ostream& err) {
+  // The words of every message and page: English, or the catalogue a translator tries out.
+  std::string unusable;
+  const text::Catalogue& words = text::Chosen(&unusable);
+  if (!unusable.empty()) {
+    err << "quorvel-book: error: QUORVEL_CATALOGUE: " << unusable << "\n";
+    return 2;
+  }
+  text::UseCatalogue use(words);
   int exit_code = 0;
   std::optional<CliOptions> options = Parse(argc, argv, std::cout, err, exit_code);
   if (!options) return exit_code;

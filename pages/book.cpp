@@ -440,7 +440,12 @@ void BookMaker::ClosingSteps(const std::string& pdf_file, int second_position) {
   if (!record_only) {
     for (size_t i = 0; i < companions.size(); ++i) {
       if (companions[i].early) {
-        early[i] = std::async(std::launch::async, companions[i].text, std::cref(*this));
+        // A companion's words are the run's: its thread takes the run's catalogue.
+        early[i] = std::async(std::launch::async,
+                              [this, &companion = companions[i], &words = text::Current()] {
+                                text::UseCatalogue use(words);
+                                return companion.text(*this);
+                              });
       }
     }
   }

@@ -1,7 +1,10 @@
 #include "text/catalogue.h"
 
 #include <charconv>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "text/english_catalogue.h"
 
@@ -174,8 +177,8 @@ std::optional<Catalogue> Catalogue::Parse(std::string mo, std::string* problem) 
   const bool swapped = magic != 0x950412deu;
   if ((Word(mo, 4, swapped) >> 16) > 1) return fail("a compiled catalogue of an unknown revision");
   Catalogue c;
-  c.bytes_ = std::move(mo);
-  const std::string_view bytes = c.bytes_;
+  c.bytes_ = std::make_shared<const std::string>(std::move(mo));
+  const std::string_view bytes = *c.bytes_;
   const uint64_t count = Word(bytes, 8, swapped);
   const uint64_t ids = Word(bytes, 12, swapped), texts = Word(bytes, 16, swapped);
   if (ids + count * 8 > bytes.size() || texts + count * 8 > bytes.size()) {
@@ -251,6 +254,42 @@ std::string_view Catalogue::FindPlural(std::string_view context, std::string_vie
     forms.remove_prefix(end + 1);
   }
   return forms.substr(0, forms.find('\0'));
+}
+
+std::optional<Catalogue> Catalogue::Load(const std::string& path, std::string* problem) {
+  // A catalogue of every message in every language is well under this.
+  constexpr std::streamsize kLargest = 16 << 20;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes;
+  if (in) {
+    bytes.resize(static_cast<size_t>(kLargest) + 1);
+    in.read(bytes.data(), kLargest + 1);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+  }
+  if (!in && !in.eof()) {
+    if (problem) *problem = path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  if (bytes.size() > static_cast<size_t>(kLargest)) {
+    if (problem) *problem = path + ": too large for a compiled catalogue";
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<Catalogue> c = Parse(std::move(bytes), &why);
+  if (!c && problem) *problem = path + ": " + why;
+  return c;
+}
+
+const Catalogue& Chosen(std::string* problem) {
+  static std::string why;
+  static const Catalogue chosen = []() -> Catalogue {
+    const char* file = std::getenv("QUORVEL_CATALOGUE");
+    if (file == nullptr || *file == '\0') return English();
+    std::optional<Catalogue> c = Catalogue::Load(file, &why);
+    return c ? std::move(*c) : English();
+  }();
+  if (problem) *problem = why;
+  return chosen;
 }
 
 const Catalogue& English() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ class Catalogue {
   // The catalogue in `mo` (a compiled catalogue's bytes), or nothing with the reason in
   // `problem` when the bytes are not one.
   static std::optional<Catalogue> Parse(std::string mo, std::string* problem = nullptr);
+  // The catalogue in the file `path`, or nothing with the reason in `problem`.
+  static std::optional<Catalogue> Load(const std::string& path, std::string* problem = nullptr);
 
   // The translation of `id` (in `context` when it is not empty), or `id` itself when the
   // catalogue has none.
@@ -32,7 +35,8 @@ class Catalogue {
   size_t size() const { return messages_.size(); }
 
  private:
-  std::string bytes_;
+  // The compiled bytes the messages point into, shared by copies.
+  std::shared_ptr<const std::string> bytes_;
   std::string language_;
   // The header's plural rule (a C expression in n) and its count of forms; empty means
   // English's "n != 1".
@@ -43,6 +47,11 @@ class Catalogue {
 
 // The English catalogue built into the program.
 const Catalogue& English();
+
+// The catalogue a translator tries out: the compiled catalogue named by QUORVEL_CATALOGUE, the
+// same for every thread of the program, or English when the variable is not set. `problem`
+// says why a named file could not be used; English stands in for it then.
+const Catalogue& Chosen(std::string* problem = nullptr);
 
 // The catalogue this thread's words come from: English unless a `UseCatalogue` in scope says
 // otherwise.
