@@ -143,7 +143,9 @@ std::string OutputProblem(std::string& name, bool force, bool pdf) {
   std::string problem = pages::OutputNameProblem(name, pdf ? ".pdf" : "").Text();
   if (!problem.empty()) return problem;
   if (pdf) name = report::WithExtension(name);
-  if (pages::NameTaken(name) && !force) return name + " exists; use --force to overwrite it";
+  if (pages::NameTaken(name) && !force) {
+    return text::Fill(text::Tr("{1} exists; use --force to overwrite it"), {name});
+  }
   return std::string();
 }
 
@@ -153,7 +155,8 @@ CLI::Validator DecimalWhole() {
       [](std::string& value) {
         const bool digits =
             !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
-        return digits ? std::string() : "a whole number in decimal, not \"" + value + "\"";
+        return digits ? std::string()
+                      : text::Fill(text::Tr("a whole number in decimal, not \"{1}\""), {value});
       },
       "", "DECIMAL");
 }
@@ -166,7 +169,8 @@ CLI::Validator DecimalNumber() {
         const bool ok = !(whole.empty() && part.empty()) &&
                         whole.find_first_not_of("0123456789") == std::string::npos &&
                         part.find_first_not_of("0123456789") == std::string::npos;
-        return ok ? std::string() : "a number such as 0.25, not \"" + value + "\"";
+        return ok ? std::string()
+                  : text::Fill(text::Tr("a number such as 0.25, not \"{1}\""), {value});
       },
       "", "NUMBER");
 }
@@ -283,9 +287,13 @@ std::string ApplyGiven(const std::vector<pages::OptionSpec>& specs, std::vector<
         spec.set_paths(request, g.paths);
         break;
     }
-    if (!problem.empty()) return spec.Flag() + ": " + problem;
+    if (!problem.empty()) return text::Fill(text::Tr("{1}: {2}"), {spec.Flag(), problem});
   }
   return std::string();
+}
+
+std::string NeedsBookDesign(const char* flag) {
+  return text::Fill(text::Tr("{1} needs the book design (--design book)"), {flag});
 }
 
 // Why the options given do not go together, or "": a layout a kind lacks, choices of the book
@@ -293,33 +301,33 @@ std::string ApplyGiven(const std::vector<pages::OptionSpec>& specs, std::vector<
 std::string CombinationProblem(const CLI::App& app, pages::BookRequest& request) {
   pages::BookOptions& book = request.book;
   if (book.layout.candidates && book.layout.per_page != 1) {
-    return "--candidates needs 1 puzzle per page (--per-page 1)";
+    return text::Tr("--candidates needs 1 puzzle per page (--per-page 1)");
   }
   if (book.Samurai() && (book.layout.per_page != 1 || book.layout.candidates)) {
-    return "--samurai books have 1 puzzle per page and no candidates";
+    return text::Tr("--samurai books have 1 puzzle per page and no candidates");
   }
   if (book.layout.design == pages::Design::kClassic) {
-    if (!book.sections.empty()) return "--section needs the book design (--design book)";
-    if (book.front.Any()) return "front matter needs the book design (--design book)";
+    if (!book.sections.empty()) return text::Tr("--section needs the book design (--design book)");
+    if (book.front.Any()) return text::Tr("front matter needs the book design (--design book)");
   }
   if (app.count("--answers-per-page") > 0 && !book.BookDesign()) {
-    return "--answers-per-page needs the book design (--design book)";
+    return NeedsBookDesign("--answers-per-page");
   }
   if (!book.BookDesign()) {
     for (auto [set, flag] : {std::pair{book.layout.bold_givens, "--bold-givens"},
                              std::pair{book.layout.large_print, "--large-print"}}) {
-      if (set) return std::string(flag) + " needs the book design (--design book)";
+      if (set) return NeedsBookDesign(flag);
     }
   }
   pages::CoverOptions& cover = request.cover;
   if (!cover.file.empty() && !book.layout.print_ready) {
-    return "a cover is a print file: --cover needs --print-ready";
+    return text::Tr("a cover is a print file: --cover needs --print-ready");
   }
   if (cover.file.empty()) {
     for (const char* name : {"--paper-stock", "--spine-width", "--blurb", "--cover-theme"}) {
-      if (app.count(name) > 0) return std::string(name) + " needs --cover";
+      if (app.count(name) > 0) return text::Fill(text::Tr("{1} needs --cover"), {name});
     }
-    if (cover.guides) return "--cover-guides needs --cover";
+    if (cover.guides) return text::Fill(text::Tr("{1} needs --cover"), {"--cover-guides"});
   }
   return std::string();
 }
@@ -339,10 +347,10 @@ std::string OutputsProblem(CliOptions& options, const std::optional<std::string>
   if (!cover.file.empty()) {
     // The cover is a PDF too, named as the book is.
     if (std::string problem = OutputProblem(cover.file, options.force, true); !problem.empty()) {
-      return "the cover: " + problem;
+      return text::Fill(text::Tr("the cover: {1}"), {problem});
     }
     if (pages::SameFile(cover.file, request.output)) {
-      return "the cover cannot have the book's name, " + request.output;
+      return text::Fill(text::Tr("the cover cannot have the book's name, {1}"), {request.output});
     }
     if (std::string problem = pages::CoverProblem(book, cover, pages::BookPageCount(book)).Text();
         !problem.empty()) {
@@ -357,7 +365,8 @@ std::string OutputsProblem(CliOptions& options, const std::optional<std::string>
     }
     for (const std::string& other : names) {
       if (pages::SameFile(*name, other)) {
-        return *name + " and " + other + " lead to the same file; name each output apart";
+        return text::Fill(text::Tr("{1} and {2} lead to the same file; name each output apart"),
+                          {*name, other});
       }
     }
     names.push_back(*name);
@@ -366,11 +375,13 @@ std::string OutputsProblem(CliOptions& options, const std::optional<std::string>
   for (const std::string& name : names) {
     for (const std::string& excluded : request.exclude) {
       if (pages::SameFile(name, excluded)) {
-        return name + " is an excluded manifest; the run would overwrite it";
+        return text::Fill(text::Tr("{1} is an excluded manifest; the run would overwrite it"),
+                          {name});
       }
     }
     if (plan_file && pages::SameFile(name, *plan_file)) {
-      return name + " is the plan file the run reads; the run would overwrite it";
+      return text::Fill(text::Tr("{1} is the plan file the run reads; the run would overwrite it"),
+                        {name});
     }
   }
   return std::string();
@@ -447,7 +458,7 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
     exit_code = app.exit(e, out, err);
     out.flush();
     if (!out) {
-      err << "quorvel-book: cannot write the " << what << ": " << std::strerror(errno) << "\n";
+      err << "quorvel-book: " << text::Fill(text::Tr(what), {std::strerror(errno)}) << "\n";
       exit_code = 1;
     }
     return std::nullopt;
@@ -455,18 +466,18 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return print(e, "help");
+    return print(e, text::Msg("cannot write the help: {1}"));
   } catch (const CLI::CallForVersion& e) {
-    return print(e, "version");
+    return print(e, text::Msg("cannot write the version: {1}"));
   } catch (const CLI::ParseError& e) {
     std::string message = e.what();
     for (char& c : message) {
       if (c == '\n') c = ' ';
     }
-    return fail(message + " (see --help)");
+    return fail(text::Fill(text::Tr("{1} (see --help)"), {message}));
   }
   if (request.output.empty() && output_option->count() == 0) {
-    return fail("--output is required unless the plan file names it (see --help)");
+    return fail(text::Tr("--output is required unless the plan file names it (see --help)"));
   }
   if (std::string problem = ApplyGiven(specs, given, request); !problem.empty()) {
     return fail(problem);
@@ -517,6 +528,7 @@ int Main(int argc, const char* const* argv, std::ostream& err) {
   std::string unusable;
   const text::Catalogue& words = text::Chosen(&unusable);
   if (!unusable.empty()) {
+    // No catalogue is in use yet: this line is English.
     err << "quorvel-book: error: QUORVEL_CATALOGUE: " << unusable << "\n";
     return 2;
   }
@@ -541,8 +553,11 @@ int Main(int argc, const char* const* argv, std::ostream& err) {
     }
     int pdf_pages = pages::BookPageCount(request.book);
     if (pdf_pages < 24) {
-      err << "quorvel-book: warning: the book has " << pdf_pages
-          << " pages; print-on-demand services need at least 24\n";
+      err << "quorvel-book: "
+          << text::Fill(text::Tr("warning: the book has {1} pages; print-on-demand services "
+                                 "need at least 24"),
+                        {text::Number(pdf_pages)})
+          << "\n";
     }
   }
   // A saved plan makes the same book again: it needs the seed, chosen here when none is given.
@@ -550,8 +565,9 @@ int Main(int argc, const char* const* argv, std::ostream& err) {
   // Ctrl-C and the other signals that end a run remove its temporary files and say what is on
   // the disk.
   const bool on_terminal = isatty(STDERR_FILENO);
-  pages::RunFiles files{request, options->save_plan, options->force,
-                        std::string(on_terminal ? "\n" : "") + "quorvel-book: interrupted; "};
+  pages::RunFiles files{
+      request, options->save_plan, options->force,
+      std::string(on_terminal ? "\n" : "") + "quorvel-book: " + text::Tr("interrupted; ")};
   report::InstallInterruptCleanup();
   try {
     pages::BookMaker maker(banks::BuiltInBanks(), page_stream_file);
@@ -563,7 +579,8 @@ int Main(int argc, const char* const* argv, std::ostream& err) {
     const std::optional<pages::PrintSummary> summary = pages::RunBook(maker, files);
     progress.reset();
     if (summary) {
-      err << "quorvel-book: print summary of " << request.output << "\n";
+      err << "quorvel-book: " << text::Fill(text::Tr("print summary of {1}"), {request.output})
+          << "\n";
       for (const std::string& line : summary->Lines()) err << "  " << line << "\n";
     }
   } catch (const std::exception& e) {

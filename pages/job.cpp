@@ -17,14 +17,7 @@ std::vector<std::string> RunOutputs(const RunFiles& files) {
   return outputs;
 }
 
-std::string JoinNames(const std::vector<std::string>& names) {
-  std::string joined;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) joined += i + 1 == names.size() ? " and " : ", ";
-    joined += names[i];
-  }
-  return joined;
-}
+std::string JoinNames(const std::vector<std::string>& names) { return text::AndList(names); }
 
 std::optional<PrintSummary> RunBook(BookMaker& maker, const RunFiles& files) {
   const BookRequest& request = files.request;
@@ -35,14 +28,18 @@ std::optional<PrintSummary> RunBook(BookMaker& maker, const RunFiles& files) {
   for (const std::string& name : outputs) {
     if (NameTaken(name)) existing.push_back(name);
   }
-  report::SetInterruptMessage(
+  // The names are said as a list; the verb agrees with how many there are.
+  const std::string as_it_was =
+      existing.empty()
+          ? text::Tr("no book was written")
+          : text::Fill(text::TrN("{1} is as it was", "{1} are as they were", existing.size()),
+                       {JoinNames(existing)});
+  report::SetInterruptMessage(files.lead + as_it_was + "\n");
+  maker.committed_message =
       files.lead +
-      (existing.empty()
-           ? std::string("no book was written")
-           : JoinNames(existing) + (existing.size() == 1 ? " is as it was" : " are as they were")) +
-      "\n");
-  maker.committed_message = files.lead + JoinNames(outputs) +
-                            (outputs.size() == 1 ? " was written" : " were written") + "\n";
+      text::Fill(text::TrN("{1} was written", "{1} were written", outputs.size()),
+                 {JoinNames(outputs)}) +
+      "\n";
   if (request.seed) maker.Random().SetSeedCounter(puzzle::MakeSequenceCounter(*request.seed));
   maker.Renderer().ReplaceExisting = files.replace;
   maker.companions.clear();

@@ -52,7 +52,7 @@ json SummaryJson(const PrintSummary& summary) {
   const report::TRenderPDF::Measured& i = summary.interior;
   json rules = json::array();
   for (const PrintSummary::Rule& r : summary.rules)
-    rules.push_back({{"rule", r.rule}, {"met", r.met}});
+    rules.push_back({{"rule", r.rule.Text(text::English())}, {"met", r.met}});
   json colour = json::array();
   if (i.grey) colour.push_back("DeviceGray");
   if (i.rgb) colour.push_back("DeviceRGB");

@@ -1,13 +1,18 @@
 #include "pages/print_summary.h"
 
+#include <algorithm>
+
 #include "pages/paper.h"
 #include "report/numbers.h"
 
 namespace quorvel::pages {
 namespace {
 
-std::string Format(const char* format, double a, double b = 0, double c = 0) {
-  return report::FormatNumbers(format, {a, b, c});
+using text::Message;
+
+// `v` with `decimals` digits after the point, or as few as it needs (-1).
+std::string Figure(double v, int decimals = -1) {
+  return decimals < 0 ? report::GeneralNumber(v) : report::FixedNumber(v, decimals);
 }
 
 }  // namespace
@@ -19,21 +24,22 @@ PrintSummary SummaryOf(const report::TRenderPDF::Measured& interior,
   s.cover = cover;
   s.inside_margin = InsideMargin(interior.pages);
   if (options) s.stock = options->spine_width ? "given" : PaperStockName(options->stock);
-  auto rule = [&s](std::string text, bool met) { s.rules.push_back({std::move(text), met}); };
-  rule("at least 24 pages", interior.pages >= 24);
-  rule("an even page count", interior.pages % 2 == 0);
-  rule(Format("inside margin of %.3f in for this page count", s.inside_margin),
+  auto rule = [&s](Message text, bool met) { s.rules.push_back({std::move(text), met}); };
+  rule(Message("at least 24 pages"), interior.pages >= 24);
+  rule(Message("an even page count"), interior.pages % 2 == 0);
+  rule(Message("inside margin of {1} in for this page count", {Figure(s.inside_margin, 3)}),
        interior.binding_clearance >= s.inside_margin - 0.005);
-  rule("lines of 0.75 pt or more", interior.thinnest_line == 0 || interior.thinnest_line >= 0.75);
-  rule("text of 7 pt or more", interior.smallest_text >= kSmallestTextPoints);
-  rule("every font embedded", interior.fonts_embedded);
-  rule("grey colours only, no RGB", !interior.rgb);
+  rule(Message("lines of 0.75 pt or more"),
+       interior.thinnest_line == 0 || interior.thinnest_line >= 0.75);
+  rule(Message("text of 7 pt or more"), interior.smallest_text >= kSmallestTextPoints);
+  rule(Message("every font embedded"), interior.fonts_embedded);
+  rule(Message("grey colours only, no RGB"), !interior.rgb);
   if (cover) {
-    rule("cover text on the spine only from 79 pages",
+    rule(Message("cover text on the spine only from 79 pages"),
          cover->spine_text == (interior.pages >= CoverGeometry::kSpineTextPages));
-    rule("cover text inside the safe areas", cover->text_safe);
-    rule("cover barcode area empty", cover->barcode_clear);
-    rule("cover in CMYK, fonts embedded", cover->cmyk);
+    rule(Message("cover text inside the safe areas"), cover->text_safe);
+    rule(Message("cover barcode area empty"), cover->barcode_clear);
+    rule(Message("cover in CMYK, fonts embedded"), cover->cmyk);
   }
   return s;
 }
@@ -41,26 +47,38 @@ PrintSummary SummaryOf(const report::TRenderPDF::Measured& interior,
 std::vector<std::string> PrintSummary::Lines() const {
   std::vector<std::string> lines;
   const report::TRenderPDF::Measured& i = interior;
-  lines.push_back(Format("trim %g x %g in, %g pages", i.width, i.height, i.pages));
-  lines.push_back(Format("nearest mark to the binding %.3f in (gutter needed %.3f in)",
-                         i.binding_clearance, inside_margin));
-  lines.push_back(
-      Format("thinnest line %.2f pt, smallest text %g pt", i.thinnest_line, i.smallest_text));
-  std::string fonts;
+  using text::Fill;
+  using text::Tr;
+  lines.push_back(Fill(Tr("trim {1} x {2} in, {3} pages"),
+                       {Figure(i.width), Figure(i.height), Figure(i.pages)}));
+  lines.push_back(Fill(Tr("nearest mark to the binding {1} in (gutter needed {2} in)"),
+                       {Figure(i.binding_clearance, 3), Figure(inside_margin, 3)}));
+  lines.push_back(Fill(Tr("thinnest line {1} pt, smallest text {2} pt"),
+                       {Figure(i.thinnest_line, 2), Figure(i.smallest_text)}));
+  std::vector<std::string> fonts;
   for (const std::string& f : i.fonts) {
-    if (fonts.find(f) == std::string::npos) fonts += (fonts.empty() ? "" : ", ") + f;
+    if (std::find(fonts.begin(), fonts.end(), f) == fonts.end()) fonts.push_back(f);
   }
-  lines.push_back("fonts " + (fonts.empty() ? std::string("none") : fonts) +
-                  (i.fonts_embedded ? ", embedded" : ", not embedded"));
-  lines.push_back(std::string("colour spaces ") + (i.grey ? "DeviceGray" : "") +
-                  (i.grey && i.rgb ? ", " : "") + (i.rgb ? "DeviceRGB" : ""));
+  std::string font_names = fonts.empty() ? Tr("none") : fonts.front();
+  for (size_t f = 1; f < fonts.size(); ++f) font_names += ", " + fonts[f];
+  lines.push_back(Fill(i.fonts_embedded ? Tr("fonts {1}, embedded") : Tr("fonts {1}, not embedded"),
+                       {font_names}));
+  lines.push_back(
+      Fill(Tr("colour spaces {1}"), {std::string(i.grey ? "DeviceGray" : "") +
+                                     (i.grey && i.rgb ? ", " : "") + (i.rgb ? "DeviceRGB" : "")}));
   if (cover) {
-    lines.push_back(
-        Format("cover %.3f x %.3f in, spine %.3f in", cover->width, cover->height, cover->spine) +
-        " (" + stock + ")" + (cover->spine_text ? ", spine text" : ", no spine text") +
-        ", colour space DeviceCMYK");
+    // The stock as --paper-stock names it, or a spine width given outright.
+    const std::string stock_name = stock == "given" ? Tr("given") : stock;
+    lines.push_back(Fill(
+        cover->spine_text ? Tr("cover {1} x {2} in, spine {3} in ({4}), spine text, colour "
+                               "space DeviceCMYK")
+                          : Tr("cover {1} x {2} in, spine {3} in ({4}), no spine text, colour "
+                               "space DeviceCMYK"),
+        {Figure(cover->width, 3), Figure(cover->height, 3), Figure(cover->spine, 3), stock_name}));
   }
-  for (const Rule& r : rules) lines.push_back((r.met ? "meets: " : "FAILS: ") + r.rule);
+  for (const Rule& r : rules) {
+    lines.push_back(Fill(r.met ? Tr("meets: {1}") : Tr("FAILS: {1}"), {r.rule.Text()}));
+  }
   return lines;
 }
 

@@ -19,7 +19,7 @@ struct PrintSummary {
   std::string stock;  // of the cover's spine, or "given" for --spine-width
   // Each rule: what it asks and whether the files meet it.
   struct Rule {
-    std::string rule;
+    text::Message rule;  // the manifest keeps it in English
     bool met;
   };
   std::vector<Rule> rules;

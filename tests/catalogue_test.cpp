@@ -1,12 +1,13 @@
 // The message catalogues: compiled by msgfmt from .po files written here, read back with their
 // contexts, placeholders and plural rules; broken files refused, not read past their end.
+#include "text/catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "e2e_util.h"
-#include "text/catalogue.h"
 #include "text/message.h"
 
 namespace quorvel::text {
@@ -73,10 +74,10 @@ TEST_F(Catalogues, PluralRulesPickTheForm) {
              "2);") +
       forms + "msgstr[0] \"{n} A\"\nmsgstr[1] \"{n} B\"\nmsgstr[2] \"{n} C\"\n");
   const std::pair<const Catalogue*, Case> cases[] = {
-      {&french, {"", 0, "0 grille"}},   {&french, {"", 1, "1 grille"}},
-      {&french, {"", 2, "2 grilles"}},  {&polish, {"", 1, "1 A"}},
-      {&polish, {"", 3, "3 B"}},        {&polish, {"", 5, "5 C"}},
-      {&polish, {"", 13, "13 C"}},      {&polish, {"", 22, "22 B"}},
+      {&french, {"", 0, "0 grille"}},    {&french, {"", 1, "1 grille"}},
+      {&french, {"", 2, "2 grilles"}},   {&polish, {"", 1, "1 A"}},
+      {&polish, {"", 3, "3 B"}},         {&polish, {"", 5, "5 C"}},
+      {&polish, {"", 13, "13 C"}},       {&polish, {"", 22, "22 B"}},
       {&English(), {"", 1, "1 puzzle"}}, {&English(), {"", 0, "0 puzzles"}},
   };
   for (const auto& [catalogue, k] : cases) {
@@ -87,7 +88,8 @@ TEST_F(Catalogues, PluralRulesPickTheForm) {
 }
 
 TEST_F(Catalogues, BrokenFilesAreRefused) {
-  Compile(Header("de", "nplurals=2; plural=(n != 1);") + "msgid \"Answers\"\nmsgstr \"Lösungen\"\n");
+  Compile(Header("de", "nplurals=2; plural=(n != 1);") +
+          "msgid \"Answers\"\nmsgstr \"Lösungen\"\n");
   std::ifstream in(Path("c.mo"), std::ios::binary);
   const std::string mo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(mo.size(), 40u);
