@@ -15,11 +15,14 @@
 #include <QtTest>
 #include <clocale>
 
+#include "app/catalogue_translator.h"
 #include "app/main_window.h"
 #include "app/page_painter.h"
 #include "pages/plan_file.h"
 #include "report/page_stream_reader.h"
+#include "tests/english_words.h"
 #include "tests/file_size_limit.h"
+#include "text/catalogue.h"
 
 namespace quorvel::app {
 
@@ -166,6 +169,51 @@ class AppTest : public QObject {
                    qPrintable(a->objectName() + QStringLiteral(" overlaps ") + b->objectName()));
         }
       }
+    }
+  }
+
+  // Every word the window shows comes from the catalogue: with a pseudo-translation (every vowel
+  // accented) no word of the English messages is left in a caption, a list, a placeholder, a
+  // tooltip or the problem line.
+  void theWindowSpeaksItsCatalogue() {
+    std::string problem;
+    std::optional<text::Catalogue> pseudo = text::Catalogue::Load(QUORVEL_PSEUDO_MO, &problem);
+    QVERIFY2(pseudo, problem.c_str());
+    text::UseCatalogue use(*pseudo);
+    CatalogueTranslator translator;
+    QApplication::installTranslator(&translator);
+    TForm1 window(std::make_unique<FakeDialogs>());
+    window.show();
+    // A problem on the problem line: an ISBN with a wrong check digit.
+    window.findChild<QComboBox*>(QStringLiteral("cb_design"))->setCurrentIndex(1);
+    window.findChild<QLineEdit*>(QStringLiteral("ed_isbn"))
+        ->setText(QStringLiteral("0-306-40615-3"));
+    QApplication::processEvents();
+    QStringList shown;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+      shown << w->toolTip();
+      if (auto* b = qobject_cast<QAbstractButton*>(w)) shown << b->text();
+      if (auto* l = qobject_cast<QLabel*>(w)) shown << l->text();
+      if (auto* g = qobject_cast<QGroupBox*>(w)) shown << g->title();
+      if (auto* e = qobject_cast<QLineEdit*>(w)) shown << e->placeholderText();
+      if (auto* c = qobject_cast<QComboBox*>(w)) {
+        for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
+      }
+      if (auto* t = qobject_cast<QTabWidget*>(w)) {
+        for (int i = 0; i < t->count(); ++i) shown << t->tabText(i);
+      }
+      if (auto* t = qobject_cast<QTableWidget*>(w)) {
+        for (int i = 0; i < t->columnCount(); ++i) shown << t->horizontalHeaderItem(i)->text();
+      }
+    }
+    QApplication::removeTranslator(&translator);
+    const std::string all = shown.join(QStringLiteral("\n")).toStdString();
+    const std::string left =
+        testing::Joined(testing::EnglishIn(all, testing::EnglishWords(QUORVEL_POT)));
+    QVERIFY2(left.empty(), left.c_str());
+    for (const char* words : {"Crèàtè Nòw", "Lèttèr (8.5 x 11 ìn)", "Èxtrèmè Sùdòkù",
+                              "thè ÌSBN \"0-306-40615-3\" hàs thè chèck dìgìt 3"}) {
+      QVERIFY2(all.find(words) != std::string::npos, words);
     }
   }
 

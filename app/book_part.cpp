@@ -22,7 +22,7 @@ struct LayoutChoice {
   bool candidates;
 };
 constexpr LayoutChoice kLayouts[] = {
-    {"1", 1, false}, {"1 + candidates", 1, true}, {"2", 2, false}, {"4", 4, false}};
+    {"1", 1, false}, {QT_TR_NOOP("1 + candidates"), 1, true}, {"2", 2, false}, {"4", 4, false}};
 
 int LayoutIndex(const pages::Section& s) {
   for (int i = 0; i < 4; ++i) {
@@ -33,37 +33,36 @@ int LayoutIndex(const pages::Section& s) {
 
 }  // namespace
 
-BookPart::BookPart(QWidget* parent) : QGroupBox(QStringLiteral("Book"), parent) {
+BookPart::BookPart(QWidget* parent) : QGroupBox(tr("Book"), parent) {
   setObjectName(QStringLiteral("bookpart"));
   auto line_edit = [this](const char* name, const char* placeholder) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setPlaceholderText(QString::fromLatin1(placeholder));
+    edit->setPlaceholderText(tr(placeholder));
     connect(edit, &QLineEdit::textChanged, this, [this](const QString&) { emit changed(); });
     return edit;
   };
-  ed_subtitle = line_edit("ed_subtitle", "none");
-  ed_publisher = line_edit("ed_publisher", "none");
-  ed_copyright = line_edit("ed_copyright", "the author");
-  ed_isbn = line_edit("ed_isbn", "none");
-  ed_edition = line_edit("ed_edition", "none");
+  ed_subtitle = line_edit("ed_subtitle", QT_TR_NOOP("none"));
+  ed_publisher = line_edit("ed_publisher", QT_TR_NOOP("none"));
+  ed_copyright = line_edit("ed_copyright", QT_TR_NOOP("the author"));
+  ed_isbn = line_edit("ed_isbn", QT_TR_NOOP("none"));
+  ed_edition = line_edit("ed_edition", QT_TR_NOOP("none"));
   auto check = [this](const char* name, const char* caption) {
-    auto* box = new QCheckBox(QString::fromLatin1(caption), this);
+    auto* box = new QCheckBox(tr(caption), this);
     box->setObjectName(QString::fromLatin1(name));
     connect(box, &QCheckBox::toggled, this, [this](bool) { emit changed(); });
     return box;
   };
-  cbk_front_title = check("cbk_front_title", "Title page");
-  cbk_front_copyright = check("cbk_front_copyright", "Copyright page");
-  cbk_front_rules = check("cbk_front_rules", "How to play");
-  cbk_front_contents = check("cbk_front_contents", "Contents");
-  cbk_section_pages = check("cbk_section_pages", "Section pages");
+  cbk_front_title = check("cbk_front_title", QT_TR_NOOP("Title page"));
+  cbk_front_copyright = check("cbk_front_copyright", QT_TR_NOOP("Copyright page"));
+  cbk_front_rules = check("cbk_front_rules", QT_TR_NOOP("How to play"));
+  cbk_front_contents = check("cbk_front_contents", QT_TR_NOOP("Contents"));
+  cbk_section_pages = check("cbk_section_pages", QT_TR_NOOP("Section pages"));
 
   tbl_sections = new QTableWidget(0, 5, this);
   tbl_sections->setObjectName(QStringLiteral("tbl_sections"));
-  tbl_sections->setHorizontalHeaderLabels({QStringLiteral("Kind"), QStringLiteral("Level"),
-                                           QStringLiteral("Puzzles"), QStringLiteral("A page"),
-                                           QStringLiteral("Name")});
+  tbl_sections->setHorizontalHeaderLabels(
+      {tr("Kind"), tr("Level"), tr("Puzzles"), tr("A page"), tr("Name")});
   tbl_sections->horizontalHeader()->setStretchLastSection(true);
   tbl_sections->verticalHeader()->hide();
   tbl_sections->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -71,24 +70,24 @@ BookPart::BookPart(QWidget* parent) : QGroupBox(QStringLiteral("Book"), parent) 
   tbl_sections->setSelectionBehavior(QAbstractItemView::SelectRows);
   tbl_sections->setSelectionMode(QAbstractItemView::SingleSelection);
   tbl_sections->setMinimumHeight(5 * (tbl_sections->fontMetrics().height() + 14));
-  tbl_sections->setToolTip(QStringLiteral(
-      "The book's sections in order; without any, the options on the left make one section."));
+  tbl_sections->setToolTip(
+      tr("The book's sections in order; without any, the options on the left make one section."));
   connect(tbl_sections, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (item->column() != 4 || item->row() >= static_cast<int>(sections_.size())) return;
     sections_[static_cast<size_t>(item->row())].name = item->text().trimmed().toStdString();
     emit changed();
   });
   auto button = [this](const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
+    auto* b = new QPushButton(tr(caption), this);
     b->setObjectName(QString::fromLatin1(name));
     return b;
   };
-  btn_add_section = button("btn_add_section", "&Add");
-  btn_remove_section = button("btn_remove_section", "&Remove");
-  btn_section_up = button("btn_section_up", "&Up");
-  btn_section_down = button("btn_section_down", "Do&wn");
-  btn_open_plan = button("btn_open_plan", "&Open plan...");
-  btn_save_plan = button("btn_save_plan", "&Save plan...");
+  btn_add_section = button("btn_add_section", QT_TR_NOOP("&Add"));
+  btn_remove_section = button("btn_remove_section", QT_TR_NOOP("&Remove"));
+  btn_section_up = button("btn_section_up", QT_TR_NOOP("&Up"));
+  btn_section_down = button("btn_section_down", QT_TR_NOOP("Do&wn"));
+  btn_open_plan = button("btn_open_plan", QT_TR_NOOP("&Open plan..."));
+  btn_save_plan = button("btn_save_plan", QT_TR_NOOP("&Save plan..."));
   connect(btn_add_section, &QPushButton::clicked, this, [this] { emit addRequested(); });
   connect(btn_remove_section, &QPushButton::clicked, this, [this] {
     const int row = ChosenRow();
@@ -105,12 +104,12 @@ BookPart::BookPart(QWidget* parent) : QGroupBox(QStringLiteral("Book"), parent) 
 
   auto* layout = new QGridLayout(this);
   int row = 0;
-  for (auto [caption, edit] : {std::pair{"Su&btitle:", ed_subtitle},
-                               {"Pub&lisher:", ed_publisher},
-                               {"&Copyright:", ed_copyright},
-                               {"&ISBN:", ed_isbn},
-                               {"&Edition:", ed_edition}}) {
-    auto* label = new QLabel(QString::fromLatin1(caption), this);
+  for (auto [caption, edit] : {std::pair{QT_TR_NOOP("Su&btitle:"), ed_subtitle},
+                               {QT_TR_NOOP("Pub&lisher:"), ed_publisher},
+                               {QT_TR_NOOP("&Copyright:"), ed_copyright},
+                               {QT_TR_NOOP("&ISBN:"), ed_isbn},
+                               {QT_TR_NOOP("&Edition:"), ed_edition}}) {
+    auto* label = new QLabel(tr(caption), this);
     label->setBuddy(edit);
     layout->addWidget(label, row, 0);
     layout->addWidget(edit, row++, 1, 1, 3);
@@ -120,7 +119,7 @@ BookPart::BookPart(QWidget* parent) : QGroupBox(QStringLiteral("Book"), parent) 
   layout->addWidget(cbk_front_rules, row, 0, 1, 2);
   layout->addWidget(cbk_front_contents, row++, 2, 1, 2);
   layout->addWidget(cbk_section_pages, row++, 0, 1, 2);
-  auto* sections_label = new QLabel(QStringLiteral("Sections:"), this);
+  auto* sections_label = new QLabel(tr("Sections:"), this);
   sections_label->setBuddy(tbl_sections);
   layout->addWidget(sections_label, row++, 0, 1, 4);
   layout->addWidget(tbl_sections, row++, 0, 1, 4);
@@ -215,7 +214,7 @@ void BookPart::ShowSections() {
     count->setValue(s.count);
     auto* layout = new QComboBox;
     for (const LayoutChoice& choice : kLayouts) {
-      layout->addItem(QString::fromLatin1(choice.caption));
+      layout->addItem(tr(choice.caption));
       // Candidates are printed for the kinds that offer them only.
       if (choice.candidates && !puzzle::KindOf(s.kind).candidates) {
         qobject_cast<QStandardItemModel*>(layout->model())

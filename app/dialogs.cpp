@@ -1,6 +1,7 @@
 #include "app/dialogs.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
@@ -10,11 +11,17 @@
 #include "app/main_window.h"
 
 namespace quorvel::app {
+namespace {
+
+// The dialogs' words in the window's catalogue.
+QString Words(const char* source) { return QCoreApplication::translate("Quorvel", source); }
+
+}  // namespace
 
 QString QtDialogs::SaveFile(QWidget* parent, const QString& folder) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter(QStringLiteral("Pdf file (*.pdf)"));
+  dialog.setNameFilter(Words("Pdf file (*.pdf)"));
   dialog.setDefaultSuffix(QStringLiteral("pdf"));
   dialog.setDirectory(folder);
   // The window asks about existing files itself.
@@ -25,22 +32,22 @@ QString QtDialogs::SaveFile(QWidget* parent, const QString& folder) {
 }
 
 QString QtDialogs::OpenPlan(QWidget* parent, const QString& folder) {
-  return QFileDialog::getOpenFileName(parent, QStringLiteral("Open a book plan"), folder,
-                                      QStringLiteral("Book plan (*.toml)"));
+  return QFileDialog::getOpenFileName(parent, Words("Open a book plan"), folder,
+                                      Words("Book plan (*.toml)"));
 }
 
 QString QtDialogs::SavePlan(QWidget* parent, const QString& folder) {
-  QFileDialog dialog(parent, QStringLiteral("Save the book plan"), folder);
+  QFileDialog dialog(parent, Words("Save the book plan"), folder);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter(QStringLiteral("Book plan (*.toml)"));
+  dialog.setNameFilter(Words("Book plan (*.toml)"));
   dialog.setDefaultSuffix(QStringLiteral("toml"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().first();
 }
 
 bool QtDialogs::ConfirmOverwrite(QWidget* parent) {
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Information"),
-                  QStringLiteral("File is exists,Override it or not?"),
+  QMessageBox box(QMessageBox::NoIcon, Words("Information"),
+                  Words("File is exists,Override it or not?"),
                   QMessageBox::Ok | QMessageBox::Cancel, parent);
   box.setEscapeButton(QMessageBox::Cancel);
   return box.exec() == QMessageBox::Ok;
@@ -59,7 +66,7 @@ bool QtDialogs::Open(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 void QtDialogs::ShowCannotOpen(QWidget* parent, const QString& target) {
   QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kAppTitle),
-                  QStringLiteral("The desktop has no program to open this:\n\n") + target,
+                  Words("The desktop has no program to open this:\n\n%1").arg(target),
                   QMessageBox::Ok, parent);
   // The path or address can be selected and copied.
   box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -76,7 +83,7 @@ Tfrmwc::Tfrmwc(QWidget* parent, QString pdf, std::function<void(const QUrl&)> op
     : QDialog(parent), pdf_(std::move(pdf)), open_(std::move(open)) {
   setObjectName(QStringLiteral("frmwc"));
   setWindowTitle(QStringLiteral("Quorvel"));
-  auto* label = new QLabel(QStringLiteral("Completed !!!"), this);
+  auto* label = new QLabel(tr("Completed !!!"), this);
   label->setObjectName(QStringLiteral("Label1"));
   label->setAlignment(Qt::AlignCenter);
   QFont font = label->font();
@@ -84,12 +91,12 @@ Tfrmwc::Tfrmwc(QWidget* parent, QString pdf, std::function<void(const QUrl&)> op
   font.setBold(true);
   label->setFont(font);
   auto* buttons = new QHBoxLayout;
-  const char* captions[] = {"Open", "Open Folder", "Close"};
+  const char* captions[] = {QT_TR_NOOP("Open"), QT_TR_NOOP("Open Folder"), QT_TR_NOOP("Close")};
   const char* names[] = {"Button1", "Button2", "Button3"};
   void (Tfrmwc::*handlers[])() = {&Tfrmwc::Button1Click, &Tfrmwc::Button2Click,
                                   &Tfrmwc::Button3Click};
   for (int i = 0; i < 3; ++i) {
-    auto* button = new QPushButton(QString::fromLatin1(captions[i]), this);
+    auto* button = new QPushButton(tr(captions[i]), this);
     button->setObjectName(QString::fromLatin1(names[i]));
     buttons->addWidget(button);
     connect(button, &QPushButton::clicked, this, handlers[i]);

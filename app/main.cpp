@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/catalogue_translator.h"
 #include "app/main_window.h"
 #include "report/temporary_files.h"
+#include "text/catalogue.h"
 
 namespace {
 
@@ -29,17 +31,28 @@ bool HasDisplay(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The window's words, its books' and its messages': English, or the catalogue a translator
+  // tries out.
+  std::string unusable;
+  const quorvel::text::Catalogue& words = quorvel::text::Chosen(&unusable);
+  if (!unusable.empty()) {
+    std::fprintf(stderr, "quorvel: error: QUORVEL_CATALOGUE: %s\n", unusable.c_str());
+    return 2;
+  }
+  quorvel::text::UseCatalogue use(words);
   if (!HasDisplay(argc, argv)) {
-    std::fputs(
-        "quorvel: the desktop program needs a display; to make a book from the command line "
-        "instead, run: quorvel-book --pages 20 -o book.pdf\n",
-        stderr);
+    std::fprintf(stderr, "quorvel: %s\n",
+                 quorvel::text::Tr("the desktop program needs a display; to make a book from the "
+                                   "command line instead, run: quorvel-book --pages 20 -o book.pdf")
+                     .c_str());
     return 1;
   }
   // A run stopped by a signal leaves no temporary file behind (the window says what became of
   // the book while a run is on).
   quorvel::report::InstallInterruptCleanup();
   QApplication app(argc, argv);
+  quorvel::app::CatalogueTranslator translator;
+  QApplication::installTranslator(&translator);
   QApplication::setApplicationName(QString::fromLatin1(quorvel::app::kAppTitle));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorvel.svg")));
   quorvel::app::TForm1 window;

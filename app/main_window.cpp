@@ -25,6 +25,7 @@
 #include "puzzle/random.h"
 #include "report/streams.h"
 #include "report/temporary_files.h"
+#include "text/catalogue.h"
 
 namespace quorvel::app {
 namespace {
@@ -47,8 +48,8 @@ class WindowProgress : public report::Progress {
   QProgressBar* bar_;
 };
 
-QRadioButton* AddRadio(QWidget* parent, QButtonGroup* group, int id, const char* caption) {
-  auto* button = new QRadioButton(QString::fromLatin1(caption), parent);
+QRadioButton* AddRadio(QWidget* parent, QButtonGroup* group, int id, const QString& caption) {
+  auto* button = new QRadioButton(caption, parent);
   group->addButton(button, id);
   return button;
 }
@@ -59,16 +60,16 @@ constexpr int kPreviewWidth = 409, kPreviewHeight = 527;
 }  // namespace
 
 const std::vector<TForm1::PaperChoice>& TForm1::Papers() {
-  static const std::vector<PaperChoice> papers = {{"Letter (8.5 x 11 in)", 8.5, 11},
-                                                  {"A4 (8.27 x 11.69 in)", 8.27, 11.69},
-                                                  {"A5 (5.83 x 8.27 in)", 5.83, 8.27},
-                                                  {"5 x 8 in", 5, 8},
-                                                  {"5.5 x 8.5 in", 5.5, 8.5},
-                                                  {"6 x 9 in", 6, 9},
-                                                  {"6.14 x 9.21 in", 6.14, 9.21},
-                                                  {"7 x 10 in", 7, 10},
-                                                  {"8 x 10 in", 8, 10},
-                                                  {"8.25 x 11 in", 8.25, 11}};
+  static const std::vector<PaperChoice> papers = {{QT_TR_NOOP("Letter (8.5 x 11 in)"), 8.5, 11},
+                                                  {QT_TR_NOOP("A4 (8.27 x 11.69 in)"), 8.27, 11.69},
+                                                  {QT_TR_NOOP("A5 (5.83 x 8.27 in)"), 5.83, 8.27},
+                                                  {QT_TR_NOOP("5 x 8 in"), 5, 8},
+                                                  {QT_TR_NOOP("5.5 x 8.5 in"), 5.5, 8.5},
+                                                  {QT_TR_NOOP("6 x 9 in"), 6, 9},
+                                                  {QT_TR_NOOP("6.14 x 9.21 in"), 6.14, 9.21},
+                                                  {QT_TR_NOOP("7 x 10 in"), 7, 10},
+                                                  {QT_TR_NOOP("8 x 10 in"), 8, 10},
+                                                  {QT_TR_NOOP("8.25 x 11 in"), 8.25, 11}};
   return papers;
 }
 
@@ -103,7 +104,7 @@ QWidget* TForm1::BuildPreviews() {
 
 // The number of pages, the Standard and Samurai tabs and the level.
 void TForm1::BuildPuzzleChoices() {
-  GroupBox1 = new QGroupBox(QStringLiteral("Number of Pages (Max:200)"), this);
+  GroupBox1 = new QGroupBox(tr("Number of Pages (Max:200)"), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   UpDown1 = new QSpinBox(GroupBox1);
   UpDown1->setObjectName(QStringLiteral("UpDown1"));
@@ -119,36 +120,37 @@ void TForm1::BuildPuzzleChoices() {
   standard->setObjectName(QStringLiteral("TabSheet1"));
   auto* samurai = new QWidget();
   samurai->setObjectName(QStringLiteral("TabSheet2"));
-  PageControl1->addTab(standard, QStringLiteral("Standard Sudoku"));
-  PageControl1->addTab(samurai, QStringLiteral("Samurai Sudoku"));
+  PageControl1->addTab(standard, tr("Standard Sudoku"));
+  PageControl1->addTab(samurai, tr("Samurai Sudoku"));
 
-  manygroup = new QGroupBox(QStringLiteral("Puzzles per page"), standard);
+  manygroup = new QGroupBox(tr("Puzzles per page"), standard);
   manygroup->setObjectName(QStringLiteral("manygroup"));
   many_buttons_ = new QButtonGroup(this);
   // Two columns: items 0 and 1 on the left, item 2 on the right above the check box.
   auto* many_layout = new QGridLayout(manygroup);
-  many_layout->addWidget(AddRadio(manygroup, many_buttons_, 0, "1 puzzle per page"), 0, 0);
-  many_layout->addWidget(AddRadio(manygroup, many_buttons_, 1, "2 puzzles per page"), 1, 0);
-  many_layout->addWidget(AddRadio(manygroup, many_buttons_, 2, "4 puzzles per page"), 0, 1);
+  many_layout->addWidget(AddRadio(manygroup, many_buttons_, 0, tr("1 puzzle per page")), 0, 0);
+  many_layout->addWidget(AddRadio(manygroup, many_buttons_, 1, tr("2 puzzles per page")), 1, 0);
+  many_layout->addWidget(AddRadio(manygroup, many_buttons_, 2, tr("4 puzzles per page")), 0, 1);
   many_buttons_->button(0)->setChecked(true);
-  cbk_candidates = new QCheckBox(QStringLiteral("Print Candidates"), manygroup);
+  cbk_candidates = new QCheckBox(tr("Print Candidates"), manygroup);
   cbk_candidates->setObjectName(QStringLiteral("cbk_candidates"));
   many_layout->addWidget(cbk_candidates, 1, 1);
   auto* standard_layout = new QVBoxLayout(standard);
   standard_layout->addWidget(manygroup);
-  RadioButton1 = new QRadioButton(QStringLiteral("1 puzzle per page"), samurai);
+  RadioButton1 = new QRadioButton(tr("1 puzzle per page"), samurai);
   RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
   RadioButton1->setChecked(true);
   auto* samurai_layout = new QVBoxLayout(samurai);
   samurai_layout->addWidget(RadioButton1, 0, Qt::AlignCenter);
 
-  ndgroup = new QGroupBox(QStringLiteral("Sudoku level"), this);
+  ndgroup = new QGroupBox(tr("Sudoku level"), this);
   ndgroup->setObjectName(QStringLiteral("ndgroup"));
   level_buttons_ = new QButtonGroup(this);
   auto* level_layout = new QGridLayout(ndgroup);
   for (int i = 0; i < 6; ++i) {
-    level_layout->addWidget(AddRadio(ndgroup, level_buttons_, i, pages::LevelCaption(i).c_str()),
-                            i % 3, i / 3);
+    level_layout->addWidget(
+        AddRadio(ndgroup, level_buttons_, i, QString::fromStdString(pages::LevelCaption(i))), i % 3,
+        i / 3);
   }
   level_buttons_->button(0)->setChecked(true);
 }
@@ -156,59 +158,57 @@ void TForm1::BuildPuzzleChoices() {
 // Paper and printing: the paper, print-ready, design, answers, the publisher's words, the preview
 // choice and the problem line.
 void TForm1::BuildPaperGroup() {
-  bookgroup = new QGroupBox(QStringLiteral("Paper and printing"), this);
+  bookgroup = new QGroupBox(tr("Paper and printing"), this);
   bookgroup->setObjectName(QStringLiteral("bookgroup"));
   cb_paper = new QComboBox(bookgroup);
   cb_paper->setObjectName(QStringLiteral("cb_paper"));
-  for (const PaperChoice& paper : Papers()) cb_paper->addItem(QString::fromLatin1(paper.caption));
-  auto* paper_label = new QLabel(QStringLiteral("&Paper:"), bookgroup);
+  for (const PaperChoice& paper : Papers()) cb_paper->addItem(tr(paper.caption));
+  auto* paper_label = new QLabel(tr("&Paper:"), bookgroup);
   paper_label->setBuddy(cb_paper);
-  cbk_printready = new QCheckBox(QStringLiteral("Print-ready (embedded font)"), bookgroup);
+  cbk_printready = new QCheckBox(tr("Print-ready (embedded font)"), bookgroup);
   cbk_printready->setObjectName(QStringLiteral("cbk_printready"));
-  cbk_unique = new QCheckBox(QStringLiteral("Every puzzle different"), bookgroup);
+  cbk_unique = new QCheckBox(tr("Every puzzle different"), bookgroup);
   cbk_unique->setObjectName(QStringLiteral("cbk_unique"));
   cb_design = new QComboBox(bookgroup);
   cb_design->setObjectName(QStringLiteral("cb_design"));
-  cb_design->addItems(
-      {QStringLiteral("By the paper"), QStringLiteral("Book"), QStringLiteral("Classic")});
-  cb_design->setToolTip(QStringLiteral(
-      "Book: laid out for the paper, with page numbers and answer links. Classic: the Letter "
-      "design, scaled to the paper. By the paper: classic on Letter, book on every other paper "
-      "and when print-ready."));
-  auto* design_label = new QLabel(QStringLiteral("&Design:"), bookgroup);
+  cb_design->addItems({tr("By the paper"), tr("Book"), tr("Classic")});
+  cb_design->setToolTip(
+      tr("Book: laid out for the paper, with page numbers and answer links. Classic: the Letter "
+         "design, scaled to the paper. By the paper: classic on Letter, book on every other paper "
+         "and when print-ready."));
+  auto* design_label = new QLabel(tr("&Design:"), bookgroup);
   design_label->setBuddy(cb_design);
   cb_answers = new QComboBox(bookgroup);
   cb_answers->setObjectName(QStringLiteral("cb_answers"));
-  cb_answers->addItems({QStringLiteral("Default"), QStringLiteral("1"), QStringLiteral("2"),
+  cb_answers->addItems({tr("Default"), QStringLiteral("1"), QStringLiteral("2"),
                         QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("9"),
                         QStringLiteral("12")});
-  auto* answers_label = new QLabel(QStringLiteral("&Answers a page:"), bookgroup);
+  auto* answers_label = new QLabel(tr("&Answers a page:"), bookgroup);
   answers_label->setBuddy(cb_answers);
   auto line_edit = [&](const char* name, const char* placeholder) {
     auto* edit = new QLineEdit(bookgroup);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setPlaceholderText(QString::fromLatin1(placeholder));
+    edit->setPlaceholderText(tr(placeholder));
     return edit;
   };
-  ed_title = line_edit("ed_title", "the level");
-  ed_author = line_edit("ed_author", "none");
-  ed_footer = line_edit("ed_footer", "none");
-  auto* title_label = new QLabel(QStringLiteral("&Title:"), bookgroup);
+  ed_title = line_edit("ed_title", QT_TR_NOOP("the level"));
+  ed_author = line_edit("ed_author", QT_TR_NOOP("none"));
+  ed_footer = line_edit("ed_footer", QT_TR_NOOP("none"));
+  auto* title_label = new QLabel(tr("&Title:"), bookgroup);
   title_label->setBuddy(ed_title);
-  auto* author_label = new QLabel(QStringLiteral("Au&thor:"), bookgroup);
+  auto* author_label = new QLabel(tr("Au&thor:"), bookgroup);
   author_label->setBuddy(ed_author);
-  auto* footer_label = new QLabel(QStringLiteral("&Footer:"), bookgroup);
+  auto* footer_label = new QLabel(tr("&Footer:"), bookgroup);
   footer_label->setBuddy(ed_footer);
-  cbk_bold = new QCheckBox(QStringLiteral("Bold givens"), bookgroup);
+  cbk_bold = new QCheckBox(tr("Bold givens"), bookgroup);
   cbk_bold->setObjectName(QStringLiteral("cbk_bold"));
-  cbk_large = new QCheckBox(QStringLiteral("Large print"), bookgroup);
+  cbk_large = new QCheckBox(tr("Large print"), bookgroup);
   cbk_large->setObjectName(QStringLiteral("cbk_large"));
   cb_preview = new QComboBox(bookgroup);
   cb_preview->setObjectName(QStringLiteral("cb_preview"));
-  cb_preview->addItems({QStringLiteral("First puzzle page"), QStringLiteral("First answer page"),
-                        QStringLiteral("Title page"), QStringLiteral("Contents"),
-                        QStringLiteral("Cover")});
-  auto* preview_label = new QLabel(QStringLiteral("Pre&view:"), bookgroup);
+  cb_preview->addItems({tr("First puzzle page"), tr("First answer page"), tr("Title page"),
+                        tr("Contents"), tr("Cover")});
+  auto* preview_label = new QLabel(tr("Pre&view:"), bookgroup);
   preview_label->setBuddy(cb_preview);
   lbl_problem = new QLabel(bookgroup);
   lbl_problem->setObjectName(QStringLiteral("lbl_problem"));
@@ -238,32 +238,31 @@ void TForm1::BuildPaperGroup() {
 
 // The cover: whether to make one, its paper stock, theme and blurb.
 void TForm1::BuildCoverGroup() {
-  covergroup = new QGroupBox(QStringLiteral("Cover"), this);
+  covergroup = new QGroupBox(tr("Cover"), this);
   covergroup->setObjectName(QStringLiteral("covergroup"));
-  cbk_cover = new QCheckBox(QStringLiteral("Also make a cover (print-ready books)"), covergroup);
+  cbk_cover = new QCheckBox(tr("Also make a cover (print-ready books)"), covergroup);
   cbk_cover->setObjectName(QStringLiteral("cbk_cover"));
-  cbk_cover->setToolTip(QStringLiteral(
-      "A full-wrap cover (back, spine and front, with bleed) saved beside the book as "
-      "NAME-cover.pdf"));
+  cbk_cover->setToolTip(
+      tr("A full-wrap cover (back, spine and front, with bleed) saved beside the book as "
+         "NAME-cover.pdf"));
   cb_stock = new QComboBox(covergroup);
   cb_stock->setObjectName(QStringLiteral("cb_stock"));
-  cb_stock->addItems({QStringLiteral("White"), QStringLiteral("Cream"), QStringLiteral("Color")});
-  auto* stock_label = new QLabel(QStringLiteral("Paper stoc&k:"), covergroup);
+  cb_stock->addItems({tr("White"), tr("Cream"), tr("Color")});
+  auto* stock_label = new QLabel(tr("Paper stoc&k:"), covergroup);
   stock_label->setBuddy(cb_stock);
   cb_theme = new QComboBox(covergroup);
   cb_theme->setObjectName(QStringLiteral("cb_theme"));
   for (const pages::CoverTheme& theme : pages::CoverThemes()) {
-    QString name = QString::fromLatin1(theme.name);
-    name[0] = name[0].toUpper();
-    cb_theme->addItem(name, QString::fromLatin1(theme.name));
+    cb_theme->addItem(QString::fromStdString(text::TrC("theme", theme.caption)),
+                      QString::fromLatin1(theme.name));
   }
-  auto* theme_label = new QLabel(QStringLiteral("T&heme:"), covergroup);
+  auto* theme_label = new QLabel(tr("T&heme:"), covergroup);
   theme_label->setBuddy(cb_theme);
   ed_blurb = new QPlainTextEdit(covergroup);
   ed_blurb->setObjectName(QStringLiteral("ed_blurb"));
-  ed_blurb->setPlaceholderText(QStringLiteral("the text on the back cover"));
+  ed_blurb->setPlaceholderText(tr("the text on the back cover"));
   ed_blurb->setFixedHeight(ed_blurb->fontMetrics().lineSpacing() * 3 + 12);
-  auto* blurb_label = new QLabel(QStringLiteral("Blu&rb:"), covergroup);
+  auto* blurb_label = new QLabel(tr("Blu&rb:"), covergroup);
   blurb_label->setBuddy(ed_blurb);
   auto* cover_layout = new QGridLayout(covergroup);
   cover_layout->addWidget(cbk_cover, 0, 0, 1, 4);
@@ -282,7 +281,7 @@ void TForm1::BuildControls() {
   QWidget* previews = BuildPreviews();
   BuildPuzzleChoices();
   BuildPaperGroup();
-  BitBtn2 = new QPushButton(QStringLiteral("Create Now"), this);
+  BitBtn2 = new QPushButton(tr("Create Now"), this);
   BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
   BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
   BitBtn2->setDefault(true);
@@ -297,9 +296,9 @@ void TForm1::BuildControls() {
   auto* progress_layout = new QVBoxLayout(gpb);
   progress_layout->addWidget(pb);
 
-  Button4 = new QPushButton(QStringLiteral("Visit Tessaly"), this);
+  Button4 = new QPushButton(tr("Visit Tessaly"), this);
   Button4->setObjectName(QStringLiteral("Button4"));
-  Button3 = new QPushButton(QStringLiteral("Quit"), this);
+  Button3 = new QPushButton(tr("Quit"), this);
   Button3->setObjectName(QStringLiteral("Button3"));
 
   auto* options = new QVBoxLayout;
@@ -390,7 +389,7 @@ void TForm1::FormCreate() {
     }
     page_stream_file_ = QString::fromStdString(stream_file);
     if (!QDir::setCurrent(documents_)) {
-      throw std::runtime_error("Cannot enter the folder " + documents_.toStdString());
+      throw std::runtime_error(tr("Cannot enter the folder %1").arg(documents_).toStdString());
     }
   } catch (const std::exception& e) {
     dialogs_->ShowError(this, QString::fromStdString(e.what()));
@@ -411,7 +410,8 @@ std::string TForm1::OptionsProblem() const {
   std::string problem = pages::TextLengthProblem(request).Text();
   if (problem.empty()) problem = pages::OptionsProblem(o, banks::BuiltInBanks()).Text();
   if (problem.empty() && cbk_cover->isChecked()) {
-    if (!o.layout.print_ready) return "a cover is a print file: choose Print-ready";
+    if (!o.layout.print_ready)
+      return tr("a cover is a print file: choose Print-ready").toStdString();
     try {
       problem = pages::CoverProblem(o, CoverChoices(), pages::BookPageCount(o)).Text();
     } catch (const std::exception& e) {
@@ -460,7 +460,7 @@ void TForm1::OptionsChanged() {
     blank.fill(QColor(0xd8, 0xd8, 0xd8));
     QPainter painter(&blank);
     painter.drawText(blank.rect().adjusted(24, 0, -24, 0), Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("No preview: these options cannot make a book."));
+                     tr("No preview: these options cannot make a book."));
     painter.end();
     VisiblePreview()->setPixmap(QPixmap::fromImage(blank));
     return;
@@ -777,7 +777,7 @@ void TForm1::StartRun(bool samurai) {
   // The run as the command line makes it: the book and its cover committed together, the
   // interrupt messages saying what is on the disk. Only a replacement the user agreed to: a file
   // that appears meanwhile is left alone.
-  pages::RunFiles files{Request(), "", existed, "quorvel: interrupted; "};
+  pages::RunFiles files{Request(), "", existed, "quorvel: " + tr("interrupted; ").toStdString()};
   files.request.output = file.toStdString();
   files.request.cover.file = cover_file.toStdString();
   files.request.manifest.clear();  // the window writes no manifest
@@ -789,7 +789,7 @@ void TForm1::StartRun(bool samurai) {
   } quiet_after_run;
   output_file_ = file;
   pb->setValue(0);
-  gpb->setTitle(QStringLiteral("Create Sudoku Puzzles ..."));
+  gpb->setTitle(tr("Create Sudoku Puzzles ..."));
   gpb->show();
   WindowProgress progress(this, gpb, pb);
   maker_->SetProgress(&progress);
@@ -803,13 +803,13 @@ void TForm1::StartRun(bool samurai) {
   } catch (const std::exception& e) {
     error = QString::fromStdString(e.what());
   } catch (...) {
-    error = QStringLiteral("Unknown error");
+    error = tr("Unknown error");
   }
   SetRunning(false);
   maker_->SetProgress(nullptr);
   if (!error.isEmpty()) {
     // The box says the run failed rather than showing it as still at work.
-    gpb->setTitle(QStringLiteral("Failed: the book was not made"));
+    gpb->setTitle(tr("Failed: the book was not made"));
     pb->setValue(0);
     dialogs_->ShowError(this, error);
   }

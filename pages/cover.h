@@ -21,7 +21,8 @@ std::string PaperStockName(PaperStock stock);
 // A cover's colours: the ground it stands on and an accent, and whether each carries white
 // text (else black).
 struct CoverTheme {
-  const char* name;
+  const char* name;     // as --cover-theme and plan files name it
+  const char* caption;  // a message: the window's name for it
   report::Cmyk ground, accent;
   bool white_on_ground, white_on_accent;
 };

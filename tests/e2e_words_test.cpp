@@ -3,62 +3,13 @@
 // and a cover; pdftotext then finds no word of the English messages in them.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <regex>
 #include <set>
 
 #include "e2e_util.h"
+#include "english_words.h"
 
 namespace quorvel {
 namespace {
-
-// The words of the English messages: every run of three or more letters in a msgid of the
-// template that has a vowel (the pseudo-translation cannot change "RGB").
-std::set<std::string> EnglishWords() {
-  std::ifstream in(QUORVEL_POT);
-  std::set<std::string> words;
-  const std::regex id(R"re(^(msgid|msgid_plural|)\s*"(.*)"$)re"), word("[A-Za-z]{3,}");
-  std::string line;
-  bool in_id = false;
-  while (std::getline(in, line)) {
-    if (line.rfind("msgstr", 0) == 0 || line.rfind("msgctxt", 0) == 0) in_id = false;
-    if (line.rfind("msgid", 0) == 0) in_id = true;
-    std::smatch m;
-    if (!in_id || !std::regex_match(line, m, id)) continue;
-    const std::string text = m[2];
-    for (auto w = std::sregex_iterator(text.begin(), text.end(), word); w != std::sregex_iterator();
-         ++w) {
-      if (w->str().find_first_of("aeiouyAEIOUY") != std::string::npos) words.insert(w->str());
-    }
-  }
-  return words;
-}
-
-// The words of `text` that are English messages' words: runs of ASCII letters (a letter with an
-// accent belongs to the word it is in) found in `english`.
-std::set<std::string> EnglishIn(const std::string& text, const std::set<std::string>& english) {
-  std::set<std::string> found;
-  std::string word;
-  bool ascii = true;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    const auto c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
-    if (std::isalpha(c) || c >= 0x80) {
-      word.push_back(static_cast<char>(c));
-      ascii = ascii && c < 0x80;
-      continue;
-    }
-    if (ascii && english.count(word) > 0) found.insert(word);
-    word.clear();
-    ascii = true;
-  }
-  return found;
-}
-
-std::string Joined(const std::set<std::string>& words) {
-  std::string all;
-  for (const std::string& w : words) all += (all.empty() ? "" : " ") + w;
-  return all;
-}
 
 class Words : public E2E {
  protected:
@@ -88,20 +39,20 @@ class Words : public E2E {
 };
 
 TEST_F(Words, APseudoTranslationLeavesNoEnglishWordInABookOrItsCover) {
-  const std::set<std::string> english = EnglishWords();
+  const std::set<std::string> english = testing::EnglishWords(QUORVEL_POT);
   ASSERT_GT(english.size(), 200u);
   // The English book is full of them: the check finds what it looks for.
   const std::string plain = BookText("");
-  const std::set<std::string> in_plain = EnglishIn(plain, english);
+  const std::set<std::string> in_plain = testing::EnglishIn(plain, english);
   for (const char* w : {"How", "Play", "Answers", "Contents", "Solution", "Example", "Puzzles",
                         "Level", "Copyright", "Samurai", "Jigsaw", "puzzle", "TRIM", "SPINE"}) {
     EXPECT_EQ(in_plain.count(w), 1u) << w;
   }
   std::string said;
   const std::string pseudo = BookText(QUORVEL_PSEUDO_MO, &said);
-  EXPECT_EQ(Joined(EnglishIn(pseudo, english)), "");
+  EXPECT_EQ(testing::Joined(testing::EnglishIn(pseudo, english)), "");
   // The print summary too, but for the names of the files and fonts it gives.
-  EXPECT_EQ(Joined(EnglishIn(said, english)), "") << said;
+  EXPECT_EQ(testing::Joined(testing::EnglishIn(said, english)), "") << said;
   EXPECT_NE(said.find("mèèts: àt lèàst 24 pàgès"), std::string::npos) << said;
   // The accented words are there instead; pdftotext reads the pages' Latin-1 back as UTF-8.
   for (const char* w : {"Hòw tò Plàý", "Ànswèrs", "Còntènts", "Sàmùràì Sùdòkù", "Jìgsàw"}) {
