@@ -204,7 +204,7 @@ std::vector<Given> BindBookOptions(CLI::App& app, const std::vector<pages::Optio
     Given& g = given[i];
     const std::string flag = spec.Flag();
     const CLI::Validator filled(
-        [empty = std::string(spec.empty)](std::string& value) {
+        [empty = text::Tr(spec.empty)](std::string& value) {
           return value.empty() ? empty : std::string();
         },
         "", "FILLED");
@@ -409,9 +409,7 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
   std::vector<std::string> sections;
   // An empty value ("--seed ''") is refused like any other bad value.
   const CLI::Validator non_empty(
-      [](std::string& value) {
-        return value.empty() ? std::string("an empty value") : std::string();
-      },
+      [](std::string& value) { return value.empty() ? text::Tr("an empty value") : std::string(); },
       "", "NONEMPTY");
   CLI::App app{"Makes a printable Sudoku book as a PDF file: puzzle pages, then answer pages.",
                "quorvel-book"};

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "text/catalogue.h"
+
 namespace quorvel::pages {
 namespace {
 
@@ -59,7 +61,8 @@ std::string PrivateTempFolder() {
   if (mkdir(fixed.c_str(), 0700) == 0) {
     if (TakeOwnFolder(fixed)) return fixed + "/";
   } else if (errno != EEXIST) {
-    throw std::runtime_error("Cannot create the folder " + fixed + ": " + std::strerror(errno));
+    throw std::runtime_error(
+        text::Fill(text::Tr("Cannot create the folder {1}: {2}"), {fixed, std::strerror(errno)}));
   }
   // The fixed name is someone else's (or no folder): no one can keep this user from recording,
   // so a folder of a name no one can take first is used instead, the one made earlier if any.
@@ -80,12 +83,12 @@ std::string PrivateTempFolder() {
   std::vector<char> made(pattern.begin(), pattern.end());
   made.push_back('\0');
   if (!mkdtemp(made.data())) {
-    throw std::runtime_error("Cannot create a private folder in " + base + ": " +
-                             std::strerror(errno));
+    throw std::runtime_error(text::Fill(text::Tr("Cannot create a private folder in {1}: {2}"),
+                                        {base, std::strerror(errno)}));
   }
   if (!TakeOwnFolder(made.data())) {
-    throw std::runtime_error(std::string("Cannot use the folder ") + made.data() + ": " +
-                             std::strerror(errno));
+    throw std::runtime_error(text::Fill(text::Tr("Cannot use the folder {1}: {2}"),
+                                        {made.data(), std::strerror(errno)}));
   }
   return std::string(made.data()) + "/";
 }

@@ -267,7 +267,9 @@ class FormsReader : public nlohmann::json_sax<json> {
   bool end_object() override {
     if (depth_ == 3 && in_puzzles_ && bad_puzzle.empty()) {
       if (std::string problem = Take(); !problem.empty()) {
-        bad_puzzle = "puzzle " + std::to_string(entries_) + " " + problem;
+        // TRANSLATORS: {2} says what is wrong with the puzzle, such as "is not a Sudoku grid".
+        bad_puzzle = text::Fill(text::Tr("puzzle {1} {2}"),
+                                {text::Number(static_cast<int64_t>(entries_)), problem});
       }
     }
     --depth_;
@@ -311,10 +313,11 @@ class FormsReader : public nlohmann::json_sax<json> {
                                                    : !e.grids.empty()
                                                        ? puzzle::PuzzleKind::kSamurai
                                                        : puzzle::PuzzleKind::kStandard;
-    if (!kind) return "has a kind this program does not make, \"" + e.kind + "\"";
+    if (!kind)
+      return text::Fill(text::Tr("has a kind this program does not make, \"{1}\""), {e.kind});
     const bool variant = puzzle::IsVariant(*kind);
     const int banks = variant ? puzzle::BankCount(*kind) : 5;
-    if (e.bank < 1 || e.bank > banks) return "has no bank of its kind";
+    if (e.bank < 1 || e.bank > banks) return text::Tr("has no bank of its kind");
     const int bank = variant ? puzzle::BankSet::kClassicBanks +
                                    puzzle::VariantBankIndex(*kind, static_cast<int>(e.bank) - 1)
                              : static_cast<int>(e.bank) - 1;
@@ -332,32 +335,34 @@ class FormsReader : public nlohmann::json_sax<json> {
     };
     try {
       if (*kind == puzzle::PuzzleKind::kSamurai) {
-        if (e.grids.size() != 5) return "is a Samurai puzzle without its five grids";
+        if (e.grids.size() != 5) return text::Tr("is a Samurai puzzle without its five grids");
         for (const EntryText::Grid& g : e.grids) {
-          if (!Consistent(g.puzzle, g.solution, 81)) return "has a grid that is not a Sudoku grid";
+          if (!Consistent(g.puzzle, g.solution, 81)) {
+            return text::Tr("has a grid that is not a Sudoku grid");
+          }
           classic(g.puzzle, g.solution, g.canonical);
         }
       } else if (variant) {
         const size_t n = static_cast<size_t>(puzzle::GridSize(*kind));
-        if (!Consistent(e.puzzle, e.solution, n * n)) return "is not a grid of its kind";
+        if (!Consistent(e.puzzle, e.solution, n * n)) return text::Tr("is not a grid of its kind");
         puzzle::VariantPuzzle p{e.puzzle, e.solution, e.layout};
         const std::string line = puzzle::VariantLine(*kind, p);
         puzzle::ParseVariantLine(*kind, line);  // throws for a malformed one
         worked_out.push_back(prefix + puzzle::VariantForm(*kind, line));
         stated.push_back(&e.canonical);
       } else {
-        if (!Consistent(e.puzzle, e.solution, 81)) return "is not a Sudoku grid";
+        if (!Consistent(e.puzzle, e.solution, 81)) return text::Tr("is not a Sudoku grid");
         classic(e.puzzle, e.solution, e.canonical);
       }
     } catch (const std::exception&) {
-      return "is not a grid of its kind";
+      return text::Tr("is not a grid of its kind");
     }
     for (size_t i = 0; i < worked_out.size(); ++i) {
       if (prefix + *stated[i] != worked_out[i]) {
-        return "states a canonical form that is not its puzzle's";
+        return text::Tr("states a canonical form that is not its puzzle's");
       }
       if (!bank_forms_.Holds(bank, worked_out[i])) {
-        return "is not a puzzle of the bank it names";
+        return text::Tr("is not a puzzle of the bank it names");
       }
     }
     for (std::string& form : worked_out) forms.emplace_back(bank, std::move(form));
@@ -456,9 +461,9 @@ class ManifestBuffer : public std::streambuf {
 
 ManifestForms ReadForms(const std::string& file, BankForms& bank_forms) {
   ManifestForms read;
-  const int fd = OpenInputFile(file, kMostManifestBytes, "manifest", read.problem);
+  const int fd = OpenInputFile(file, kMostManifestBytes, kManifestWords, read.problem);
   if (fd < 0) return read;
-  const std::string not_ours = file + " is not a manifest of this program: ";
+
   FormsReader reader(bank_forms);
   bool parsed;
   bool failed;
@@ -469,7 +474,7 @@ ManifestForms ReadForms(const std::string& file, BankForms& bank_forms) {
     failed = buffer.failed;
   }
   if (failed) {
-    read.problem = file + ": cannot read the manifest: " + std::strerror(errno);
+    read.problem = text::Fill(text::Tr(kManifestWords.cannot_read), {file, std::strerror(errno)});
     close(fd);
     return read;
   }
@@ -477,20 +482,27 @@ ManifestForms ReadForms(const std::string& file, BankForms& bank_forms) {
     const uint64_t offset =
         ManifestBuffer::FileOffset(fd, reader.error_offset > 0 ? reader.error_offset - 1 : 0);
     close(fd);
-    read.problem = not_ours + "it is not JSON (at byte offset " + std::to_string(offset) + ")";
+    read.problem =
+        text::Fill(text::Tr("{1} is not a manifest of this program: it is not JSON (at byte "
+                            "offset {2})"),
+                   {file, text::Number(static_cast<int64_t>(offset))});
     return read;
   }
   close(fd);
   if (reader.program != kProgramName || !reader.puzzles) {
-    read.problem = not_ours + "it has no \"program\": \"" + kProgramName + "\" and puzzles";
+    read.problem = text::Fill(text::Tr("{1} is not a manifest of this program: it has no "
+                                       "\"program\": \"{2}\" and puzzles"),
+                              {file, kProgramName});
     return read;
   }
   if (reader.format != 1 && reader.format != kManifestFormat) {
-    read.problem = not_ours + "its format is not 1 or " + std::to_string(kManifestFormat);
+    read.problem =
+        text::Fill(text::Tr("{1} is not a manifest of this program: its format is not 1 or {2}"),
+                   {file, text::Number(kManifestFormat)});
     return read;
   }
   if (!reader.bad_puzzle.empty()) {
-    read.problem = file + ": " + reader.bad_puzzle;
+    read.problem = text::Fill(text::Tr("{1}: {2}"), {file, reader.bad_puzzle});
     return read;
   }
   read.forms = std::move(reader.forms);

@@ -63,7 +63,10 @@ std::vector<OptionSpec> MakeSpecs() {
     };
     s.set_text = [](BookRequest& r, std::string_view v) {
       const std::optional<int> level = ParseLevel(v);
-      if (!level) return "unknown level \"" + std::string(v) + "\"; use " + kLevelNames;
+      if (!level) {
+        return text::Fill(text::Tr("unknown level \"{1}\"; use {2}"),
+                          {std::string(v), kLevelNames});
+      }
       r.book.puzzles.level = *level;
       return std::string();
     };
@@ -85,13 +88,13 @@ std::vector<OptionSpec> MakeSpecs() {
   {
     OptionSpec s = Spec("per-page", "per_page", OptionType::kWhole, "N",
                         "Puzzles per page (Standard Sudoku)", 1, 4);
-    s.plan_must = "1, 2 or 4";
+    s.plan_must = text::Msg("1, 2 or 4");
     s.get_number = [](const BookRequest& r) -> std::optional<double> {
       if (!r.book.sections.empty() || r.book.Samurai()) return std::nullopt;
       return r.book.layout.per_page;
     };
     s.set_number = [](BookRequest& r, double v) {
-      if (v == 3) return std::string("a page holds 1, 2 or 4 puzzles");
+      if (v == 3) return text::Tr("a page holds 1, 2 or 4 puzzles");
       r.book.layout.per_page = static_cast<int>(v);
       return std::string();
     };
@@ -116,7 +119,10 @@ std::vector<OptionSpec> MakeSpecs() {
     s.get_text = [](const BookRequest& r) { return PaperName(r.book.layout.paper); };
     s.set_text = [](BookRequest& r, std::string_view v) {
       const std::optional<Paper> paper = ParsePaper(v);
-      if (!paper) return "unknown paper \"" + std::string(v) + "\"; use " + kPaperForms;
+      if (!paper) {
+        return text::Fill(text::Tr("unknown paper \"{1}\"; use {2}"),
+                          {std::string(v), text::Tr(kPaperForms)});
+      }
       r.book.layout.paper = *paper;
       return std::string();
     };
@@ -136,7 +142,7 @@ void AddPageSpecs(std::vector<OptionSpec>& specs) {
     OptionSpec s = QUORVEL_TEXT("title", "title", book.layout.title,
                                 "The title on every page and in the PDF (default: the level, "
                                 "\"Hard Sudoku by ...\"); shrunk to fit, down to 7 pt");
-    s.empty = "a book needs a title";
+    s.empty = text::Msg("a book needs a title");
     specs.push_back(s);
   }
   specs.push_back(QUORVEL_TEXT("footer", "footer", book.layout.footer,
@@ -160,7 +166,7 @@ void AddPageSpecs(std::vector<OptionSpec>& specs) {
              "Page design: book (laid out for the paper, print-grade lines and type, page "
              "numbers, answer links; the default on every paper but the classic Letter book "
              "and for --print-ready) or classic (the Letter design, scaled on other papers)");
-    s.plan_must = "\"book\" or \"classic\"";
+    s.plan_must = text::Msg("\"book\" or \"classic\"");
     s.get_text = [](const BookRequest& r) {
       return std::string(r.book.layout.design == Design::kBook      ? "book"
                          : r.book.layout.design == Design::kClassic ? "classic"
@@ -172,7 +178,8 @@ void AddPageSpecs(std::vector<OptionSpec>& specs) {
       } else if (v == "classic") {
         r.book.layout.design = Design::kClassic;
       } else {
-        return "unknown design \"" + std::string(v) + "\"; use classic or book";
+        return text::Fill(text::Tr("unknown design \"{1}\"; use classic or book"),
+                          {std::string(v)});
       }
       return std::string();
     };
@@ -227,7 +234,7 @@ void AddFileSpecs(std::vector<OptionSpec>& specs) {
     OptionSpec s = Spec("exclude", "exclude", OptionType::kPaths, "MANIFEST",
                         "Use no puzzle of these manifests (earlier volumes of a series); implies "
                         "--unique");
-    s.plan_must = "a list of manifest files";
+    s.plan_must = text::Msg("a list of manifest files");
     s.get_paths = [](const BookRequest& r) { return r.exclude; };
     s.set_paths = [](BookRequest& r, std::vector<std::string> files) {
       r.exclude = std::move(files);
@@ -241,14 +248,16 @@ void AddFileSpecs(std::vector<OptionSpec>& specs) {
     OptionSpec s = Spec("paper-stock", "paper_stock", OptionType::kWord, "TEXT",
                         "The cover's paper: white (0.002252 in a page), cream (0.0025) or color "
                         "(0.002347), which set the spine");
-    s.plan_must = "\"white\", \"cream\" or \"color\"";
+    s.plan_must = text::Msg("\"white\", \"cream\" or \"color\"");
     s.get_text = [](const BookRequest& r) {
       return r.cover.stock == PaperStock::kWhite ? std::string() : PaperStockName(r.cover.stock);
     };
     s.set_text = [](BookRequest& r, std::string_view v) {
       const std::optional<PaperStock> stock = ParsePaperStock(v);
-      if (!stock)
-        return "unknown paper stock \"" + std::string(v) + "\"; use white, cream or color";
+      if (!stock) {
+        return text::Fill(text::Tr("unknown paper stock \"{1}\"; use white, cream or color"),
+                          {std::string(v)});
+      }
       r.cover.stock = *stock;
       return std::string();
     };
@@ -257,7 +266,7 @@ void AddFileSpecs(std::vector<OptionSpec>& specs) {
   {
     OptionSpec s = Spec("spine-width", "spine_width", OptionType::kNumber, "IN",
                         "The spine's width in inches, 0 to 2, for other services", 0, 2);
-    s.plan_must = "a number of inches from 0 to 2";
+    s.plan_must = text::Msg("a number of inches from 0 to 2");
     s.get_number = [](const BookRequest& r) { return r.cover.spine_width; };
     s.set_number = [](BookRequest& r, double v) {
       r.cover.spine_width = v;

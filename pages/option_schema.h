@@ -38,7 +38,7 @@ struct OptionSpec {
   // kNumber whose words say more than the range).
   std::string_view plan_must;
   // Why an empty value is refused on the command line.
-  std::string_view empty = "an empty value";
+  std::string_view empty = text::Msg("an empty value");
 
   // The value in a request: as text (kText, kPath, kWord: "" while it is not written), as a
   // switch, a number (nothing while it is not written) or file names.

@@ -88,25 +88,38 @@ bool SameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
-int OpenInputFile(const std::string& path, uint64_t limit, std::string_view what,
+const InputWords kPlanFileWords = {
+    text::Msg("{1}: not a plan file ({2})"),
+    text::Msg("{1}: too large for a plan file ({2} bytes, at most {3})"),
+    text::Msg("{1}: too large for a plan file (more than {2} bytes)"),
+    text::Msg("{1}: cannot read the plan file: {2}")};
+const InputWords kManifestWords = {
+    text::Msg("{1}: not a manifest ({2})"),
+    text::Msg("{1}: too large for a manifest ({2} bytes, at most {3})"),
+    text::Msg("{1}: too large for a manifest (more than {2} bytes)"),
+    text::Msg("{1}: cannot read the manifest: {2}")};
+
+int OpenInputFile(const std::string& path, uint64_t limit, const InputWords& words,
                   std::string& problem) {
   // Without waiting: a pipe with no writer must not hang the run.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    problem = path + ": " + (errno == ENOENT ? "no such file" : std::strerror(errno));
+    problem = text::Fill(text::Tr("{1}: {2}"),
+                         {path, errno == ENOENT ? text::Tr("no such file") : std::strerror(errno)});
     return -1;
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    problem = path + ": not a " + std::string(what) + " (" +
-              (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file") + ")";
+    problem = text::Fill(
+        text::Tr(words.not_one),
+        {path, S_ISDIR(st.st_mode) ? text::Tr("a folder") : text::Tr("not a regular file")});
     return -1;
   }
   if (static_cast<uint64_t>(st.st_size) > limit) {
     close(fd);
-    problem = path + ": too large for a " + std::string(what) + " (" + std::to_string(st.st_size) +
-              " bytes, at most " + std::to_string(limit) + ")";
+    problem = text::Fill(text::Tr(words.too_large), {path, Number(static_cast<int64_t>(st.st_size)),
+                                                     Number(static_cast<int64_t>(limit))});
     return -1;
   }
   // Reads block as usual from here on.
@@ -115,8 +128,8 @@ int OpenInputFile(const std::string& path, uint64_t limit, std::string_view what
 }
 
 std::optional<std::string> ReadInputFile(const std::string& path, uint64_t limit,
-                                         std::string_view what, std::string& problem) {
-  const int fd = OpenInputFile(path, limit, what, problem);
+                                         const InputWords& words, std::string& problem) {
+  const int fd = OpenInputFile(path, limit, words, problem);
   if (fd < 0) return std::nullopt;
   std::string bytes;
   char buf[1 << 16];
@@ -124,15 +137,15 @@ std::optional<std::string> ReadInputFile(const std::string& path, uint64_t limit
     const ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      problem = path + ": cannot read the " + std::string(what) + ": " + std::strerror(errno);
+      problem = text::Fill(text::Tr(words.cannot_read), {path, std::strerror(errno)});
       close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
     bytes.append(buf, static_cast<size_t>(n));
     if (bytes.size() > limit) {
-      problem = path + ": too large for a " + std::string(what) + " (more than " +
-                std::to_string(limit) + " bytes)";
+      problem =
+          text::Fill(text::Tr(words.grew_too_large), {path, Number(static_cast<int64_t>(limit))});
       close(fd);
       return std::nullopt;
     }

@@ -27,13 +27,23 @@ text::Message ReplaceProblem(const std::string& name);
 // out (whether the file exists yet or not), or the same file by another name (a hard link).
 bool SameFile(const std::string& a, const std::string& b);
 
+// What the refusals of an input file say, a message each: the file's name is {1}; the kind of
+// file {2}, the size {2} and the limit {3}; the reason {2}.
+struct InputWords {
+  const char* not_one;         // "{1}: not a plan file ({2})"
+  const char* too_large;       // "{1}: too large for a plan file ({2} bytes, at most {3})"
+  const char* grew_too_large;  // "{1}: too large for a plan file (more than {2} bytes)"
+  const char* cannot_read;     // "{1}: cannot read the plan file: {2}"
+};
+extern const InputWords kPlanFileWords, kManifestWords;
+
 // The bytes of the input file `path` (a plan file or a manifest), or nothing with `problem` set:
 // it must be a regular file (a folder, a pipe or a device is refused without waiting on it) of
-// at most `limit` bytes. `what` names it in the message ("plan file", "manifest").
+// at most `limit` bytes. `words` say what it is in the messages.
 std::optional<std::string> ReadInputFile(const std::string& path, uint64_t limit,
-                                         std::string_view what, std::string& problem);
+                                         const InputWords& words, std::string& problem);
 // The same check alone, returning the open descriptor (the caller closes it), or -1.
-int OpenInputFile(const std::string& path, uint64_t limit, std::string_view what,
+int OpenInputFile(const std::string& path, uint64_t limit, const InputWords& words,
                   std::string& problem);
 
 // Whether something has the name `path`: a file, a folder, or a link, even one that leads

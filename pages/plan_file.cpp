@@ -31,28 +31,28 @@ class Reader {
       : file_(std::move(file)), folder_(std::move(folder)) {}
 
   [[noreturn]] void Fail(const toml::source_region& at, const std::string& message) const {
-    throw PlanError{file_ + ":" + std::to_string(at.begin.line) + ": " + message};
+    throw PlanError{file_ + ":" + text::Number(at.begin.line) + ": " + message};
   }
 
   bool Bool(const toml::node& node, const std::string& key) const {
     if (const auto* value = node.as_boolean()) return value->get();
-    Fail(node.source(), "'" + key + "' must be true or false");
+    Fail(node.source(), text::Fill(text::Tr("'{1}' must be true or false"), {key}));
   }
   int64_t Integer(const toml::node& node, const std::string& key, int64_t low, int64_t high) const {
     const auto* value = node.as_integer();
     if (!value || value->get() < low || value->get() > high) {
-      Fail(node.source(), "'" + key + "' must be a whole number from " + std::to_string(low) +
-                              " to " + std::to_string(high));
+      Fail(node.source(), text::Fill(text::Tr("'{1}' must be a whole number from {2} to {3}"),
+                                     {key, text::Number(low), text::Number(high)}));
     }
     return value->get();
   }
   std::string String(const toml::node& node, const std::string& key) const {
     if (const auto* value = node.as_string()) return value->get();
-    Fail(node.source(), "'" + key + "' must be a text in quotes");
+    Fail(node.source(), text::Fill(text::Tr("'{1}' must be a text in quotes"), {key}));
   }
   std::string NonEmpty(const toml::node& node, const std::string& key) const {
     std::string text = String(node, key);
-    if (text.empty()) Fail(node.source(), "'" + key + "' must not be empty");
+    if (text.empty()) Fail(node.source(), text::Fill(text::Tr("'{1}' must not be empty"), {key}));
     return text;
   }
   // A path of the file, relative to its folder.
@@ -66,7 +66,7 @@ class Reader {
       return static_cast<int>(Integer(*number, key, 0, 5));
     const auto* text = node.as_string();
     std::optional<int> level = text ? ParseLevel(text->get()) : std::nullopt;
-    if (!level) Fail(node.source(), std::string("'") + key + "' must be " + kLevelNames);
+    if (!level) Fail(node.source(), text::Fill(text::Tr("'{1}' must be {2}"), {key, kLevelNames}));
     return *level;
   }
 
@@ -80,7 +80,7 @@ class Reader {
       } else if (const OptionSpec* spec = FindPlanKey(key)) {
         Option(*spec, node, key, r);
       } else {
-        Fail(key_name.source(), "unknown key '" + key + "'");
+        Fail(key_name.source(), text::Fill(text::Tr("unknown key '{1}'"), {key}));
       }
     }
   }
@@ -88,7 +88,8 @@ class Reader {
   // One option's value, read as its type says.
   void Option(const OptionSpec& spec, const toml::node& node, const std::string& key,
               BookRequest& r) const {
-    const std::string must = "'" + key + "' must be " + std::string(spec.plan_must);
+    const std::string must =
+        text::Fill(text::Tr("'{1}' must be {2}"), {key, text::Tr(spec.plan_must)});
     switch (spec.type) {
       case OptionType::kText:
         spec.set_text(r, NonEmpty(node, key));
@@ -137,7 +138,7 @@ class Reader {
   void Sections(const toml::node& node, BookRequest& r) const {
     const auto* tables = node.as_array();
     if (!tables || !tables->is_array_of_tables()) {
-      Fail(node.source(), "'section' must be [[section]] tables");
+      Fail(node.source(), text::Tr("'section' must be [[section]] tables"));
     }
     r.book.sections.clear();
     for (const toml::node& entry : *tables) {
@@ -148,7 +149,10 @@ class Reader {
         const std::string key(key_name.str());
         if (key == "kind") {
           std::optional<puzzle::PuzzleKind> parsed = ParseKind(String(value, key));
-          if (!parsed) Fail(value.source(), "'kind' must be one of " + puzzle::KindKeys());
+          if (!parsed) {
+            Fail(value.source(),
+                 text::Fill(text::Tr("'kind' must be one of {1}"), {puzzle::KindKeys()}));
+          }
           s.kind = *parsed;
           kind = true;
         } else if (key == "level") {
@@ -160,19 +164,20 @@ class Reader {
         } else if (key == "layout") {
           std::string layout =
               value.is_integer() ? std::to_string(value.as_integer()->get()) : String(value, key);
-          if (!ParseLayout(layout, s)) Fail(value.source(), "'layout' must be 1, \"1c\", 2 or 4");
+          if (!ParseLayout(layout, s)) {
+            Fail(value.source(), text::Tr("'layout' must be 1, \"1c\", 2 or 4"));
+          }
         } else if (key == "name") {
           s.name = NonEmpty(value, key);
         } else {
-          Fail(key_name.source(), "unknown key '" + key + "' in [[section]]");
+          Fail(key_name.source(), text::Fill(text::Tr("unknown key '{1}' in [[section]]"), {key}));
         }
       }
       if (!kind || !level || !count) {
-        Fail(table.source(), std::string("a [[section]] needs its '") +
-                                 (!kind   ? "kind"
-                                  : level ? "count"
-                                          : "level") +
-                                 "'");
+        Fail(table.source(),
+             text::Fill(text::Tr("a [[section]] needs its '{1}'"), {!kind   ? "kind"
+                                                                    : level ? "count"
+                                                                            : "level"}));
       }
       if (std::string problem = SectionProblem(s).Text(); !problem.empty()) {
         Fail(table.source(), problem);
@@ -183,7 +188,7 @@ class Reader {
 
   void Front(const toml::node& node, FrontMatter& front) const {
     const auto* table = node.as_table();
-    if (!table) Fail(node.source(), "'front_matter' must be a [front_matter] table");
+    if (!table) Fail(node.source(), text::Tr("'front_matter' must be a [front_matter] table"));
     for (auto&& [key_name, value] : *table) {
       const std::string key(key_name.str());
       bool* part = key == "title"           ? &front.title
@@ -192,7 +197,9 @@ class Reader {
                    : key == "contents"      ? &front.contents
                    : key == "section_pages" ? &front.section_pages
                                             : nullptr;
-      if (!part) Fail(key_name.source(), "unknown key '" + key + "' in [front_matter]");
+      if (!part) {
+        Fail(key_name.source(), text::Fill(text::Tr("unknown key '{1}' in [front_matter]"), {key}));
+      }
       *part = Bool(value, key);
     }
   }
@@ -212,14 +219,14 @@ std::string PaperName(const Paper& paper) {
 std::string ReadPlanFile(const std::string& path, BookRequest& request) {
   std::string problem;
   const std::optional<std::string> bytes =
-      ReadInputFile(path, kMostPlanBytes, "plan file", problem);
+      ReadInputFile(path, kMostPlanBytes, kPlanFileWords, problem);
   if (!bytes) return problem;
   toml::table table;
   try {
     table = toml::parse(*bytes, path);
   } catch (const toml::parse_error& e) {
-    return path + ":" + std::to_string(e.source().begin.line) +
-           ": not TOML: " + std::string(e.description());
+    return text::Fill(text::Tr("{1}:{2}: not TOML: {3}"),
+                      {path, text::Number(e.source().begin.line), std::string(e.description())});
   }
   BookRequest read = request;
   try {

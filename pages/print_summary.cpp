@@ -67,8 +67,11 @@ std::vector<std::string> PrintSummary::Lines() const {
       Fill(Tr("colour spaces {1}"), {std::string(i.grey ? "DeviceGray" : "") +
                                      (i.grey && i.rgb ? ", " : "") + (i.rgb ? "DeviceRGB" : "")}));
   if (cover) {
-    // The stock as --paper-stock names it, or a spine width given outright.
-    const std::string stock_name = stock == "given" ? Tr("given") : stock;
+    // The stock, or a spine width given outright.
+    const std::string stock_name = stock == "given"   ? Tr("given")
+                                   : stock == "cream" ? text::TrC("stock", "cream")
+                                   : stock == "color" ? text::TrC("stock", "color")
+                                                      : text::TrC("stock", "white");
     lines.push_back(Fill(
         cover->spine_text ? Tr("cover {1} x {2} in, spine {3} in ({4}), spine text, colour "
                                "space DeviceCMYK")

@@ -67,44 +67,46 @@ std::optional<puzzle::PuzzleKind> ParseKind(std::string_view text) {
 
 std::optional<Section> ParseSection(std::string_view text, std::string& problem) {
   const std::vector<std::string_view> parts = Split(text, ':');
-  const std::string quoted = "section \"" + std::string(text) + "\"";
+  const std::string given(text);
+  // TRANSLATORS: {1} is a section as given, {2} what is wrong with it.
+  auto fail = [&](const std::string& why) {
+    problem = text::Fill(text::Tr("section \"{1}\": {2}"), {given, why});
+    return std::nullopt;
+  };
   if (parts.size() < 3 || parts.size() > 4) {
-    problem = quoted + " is not KIND:LEVEL:COUNT[:LAYOUT], such as standard:easy:50:2";
+    problem = text::Fill(
+        text::Tr("section \"{1}\" is not KIND:LEVEL:COUNT[:LAYOUT], such as standard:easy:50:2"),
+        {given});
     return std::nullopt;
   }
   Section s;
   std::optional<puzzle::PuzzleKind> kind = ParseKind(parts[0]);
   if (!kind) {
-    problem =
-        quoted + ": unknown kind \"" + std::string(parts[0]) + "\"; use " + puzzle::KindKeys();
-    return std::nullopt;
+    return fail(text::Fill(text::Tr("unknown kind \"{1}\"; use {2}"),
+                           {std::string(parts[0]), puzzle::KindKeys()}));
   }
   s.kind = *kind;
   std::optional<int> level = ParseLevel(parts[1]);
   if (!level) {
-    problem = quoted + ": unknown level \"" + std::string(parts[1]) + "\"; use " + kLevelNames;
-    return std::nullopt;
+    return fail(text::Fill(text::Tr("unknown level \"{1}\"; use {2}"),
+                           {std::string(parts[1]), kLevelNames}));
   }
   s.level = *level;
   const std::string_view count = parts[2];
   auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), s.count);
   if (ec != std::errc() || end != count.data() + count.size() || s.count < 1) {
-    problem = quoted + ": the count must be a whole number of puzzles, 1 or more";
-    return std::nullopt;
+    return fail(text::Tr("the count must be a whole number of puzzles, 1 or more"));
   }
   if (parts.size() == 4 && !ParseLayout(parts[3], s)) {
-    problem = quoted + ": unknown layout \"" + std::string(parts[3]) + "\"; use 1, 1c, 2 or 4";
-    return std::nullopt;
+    return fail(
+        text::Fill(text::Tr("unknown layout \"{1}\"; use 1, 1c, 2 or 4"), {std::string(parts[3])}));
   }
-  if (std::string why = SectionProblem(s).Text(); !why.empty()) {
-    problem = quoted + ": " + why;
-    return std::nullopt;
-  }
+  if (std::string why = SectionProblem(s).Text(); !why.empty()) return fail(why);
   return s;
 }
 
 std::string SectionText(const Section& s) {
-  return KindName(s.kind) + ":" + LevelName(s.level) + ":" + std::to_string(s.count) + ":" +
+  return KindName(s.kind) + ":" + LevelName(s.level) + ":" + text::Number(s.count) + ":" +
          SectionLayoutName(s);
 }
 
@@ -126,8 +128,10 @@ std::optional<FrontMatter> ParseFrontMatter(std::string_view text, std::string& 
       // Switches off what a plan file chose.
       front.title = front.copyright = front.rules = front.contents = false;
     } else {
-      problem = "unknown front matter \"" + std::string(part) +
-                "\"; use title, copyright, rules, contents, all or none";
+      problem = text::Fill(
+          text::Tr("unknown front matter \"{1}\"; use title, copyright, rules, contents, all or "
+                   "none"),
+          {std::string(part)});
       return std::nullopt;
     }
   }

@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "report/temporary_files.h"
+#include "text/catalogue.h"
 
 namespace quorvel::report {
 namespace {
@@ -154,8 +155,8 @@ std::vector<std::string> WriteRecords(const std::vector<std::string>& folders,
     if (fd >= 0) close(fd);
     if (!ok) {
       for (const std::string& w : written) unlink(w.c_str());
-      throw FileError("Cannot write the commit record in \"" + folder + "\". " +
-                      std::strerror(error));
+      throw FileError(text::Fill(text::Tr("Cannot write the commit record in \"{1}\". {2}"),
+                                 {folder, std::strerror(error)}));
     }
     SyncFolder(folder);
   }
@@ -260,8 +261,9 @@ void CommitTogether(const std::vector<AtomicFileStream*>& files,
       if (!S_ISREG(st.st_mode)) {
         // Something else took the name meanwhile: only a file is ever replaced.
         discard_all();
-        throw FileError("Cannot write file \"" + e.target +
-                        "\": it is no longer a regular file; every file of the run is as it was");
+        throw FileError(text::Fill(text::Tr("Cannot write file \"{1}\": it is no longer a regular "
+                                            "file; every file of the run is as it was"),
+                                   {e.target}));
       }
       do {
         e.kept = KeptFileName(e.target, getpid(), RandomUnique());
@@ -281,16 +283,18 @@ void CommitTogether(const std::vector<AtomicFileStream*>& files,
   std::string failure;
   for (Entry& e : entries) {
     if (!e.kept.empty() && !KeepOld(e)) {
-      failure = "Cannot keep the old file \"" + e.target + "\" while it is replaced. " +
-                std::strerror(errno);
+      failure = text::Fill(text::Tr("Cannot keep the old file \"{1}\" while it is replaced. {2}"),
+                           {e.target, std::strerror(errno)});
       break;
     }
     if (!MoveNew(e)) {
       const int error = errno;
-      failure = error == EEXIST ? "Cannot write file \"" + e.target +
-                                      "\": a file of that name appeared while this one was made; "
-                                      "it is left as it is"
-                                : "Cannot write file \"" + e.target + "\". " + std::strerror(error);
+      failure = error == EEXIST
+                    ? text::Fill(text::Tr("Cannot write file \"{1}\": a file of that name appeared "
+                                          "while this one was made; it is left as it is"),
+                                 {e.target})
+                    : text::Fill(text::Tr("Cannot write file \"{1}\". {2}"),
+                                 {e.target, std::strerror(error)});
       break;
     }
   }
@@ -300,7 +304,7 @@ void CommitTogether(const std::vector<AtomicFileStream*>& files,
     for (const std::string& record : records) unlink(record.c_str());
     discard_all();
     ReleaseSignals();
-    throw FileError(failure + "; every file of the run is as it was");
+    throw FileError(text::Fill(text::Tr("{1}; every file of the run is as it was"), {failure}));
   }
   for (AtomicFileStream* f : files) f->Committed();
   for (const std::string& folder : folders) SyncFolder(folder);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "report/streams.h"
+#include "text/catalogue.h"
 
 namespace quorvel::report {
 namespace {
@@ -25,8 +26,9 @@ std::string FindFont(const char* variable, const char* packaged) {
   std::string path = chosen && *chosen ? chosen : packaged;
   struct stat st {};
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    throw FileError("The print-ready font " + path +
-                    " is missing; install the package fonts-liberation2");
+    throw FileError(text::Fill(
+        text::Tr("The print-ready font {1} is missing; install the package fonts-liberation2"),
+        {path}));
   }
   return path;
 }
@@ -53,14 +55,14 @@ EmbeddedFont EmbeddedFont::Load(const std::string& path) {
   EmbeddedFont font;
   font.program = ReadWholeFile(path);
   FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) throw FileError("Cannot start the font reader");
+  if (FT_Init_FreeType(&library) != 0) throw FileError(text::Tr("Cannot start the font reader"));
   std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)> library_owner(library,
                                                                              FT_Done_FreeType);
   FT_Face face = nullptr;
   if (FT_New_Memory_Face(library, font.program.data(), static_cast<FT_Long>(font.program.size()), 0,
                          &face) != 0 ||
       !FT_IS_SFNT(face) || !FT_IS_SCALABLE(face)) {
-    throw FileError("The font file \"" + path + "\" is not a TrueType font");
+    throw FileError(text::Fill(text::Tr("The font file \"{1}\" is not a TrueType font"), {path}));
   }
   std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> face_owner(face, FT_Done_Face);
   const double em = face->units_per_EM;
@@ -81,13 +83,15 @@ EmbeddedFont EmbeddedFont::Load(const std::string& path) {
   }
   font.flags = 32 + (FT_IS_FIXED_WIDTH(face) ? 1 : 0) + (font.italic_angle != 0 ? 64 : 0);
   if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
-    throw FileError("The font file \"" + path + "\" has no Unicode character map");
+    throw FileError(
+        text::Fill(text::Tr("The font file \"{1}\" has no Unicode character map"), {path}));
   }
   for (int code = 0; code < 256; ++code) {
     uint16_t unicode = WinAnsiToUnicode(static_cast<uint8_t>(code));
     FT_UInt glyph = unicode ? FT_Get_Char_Index(face, unicode) : 0;
     if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0) {
-      throw FileError("The font file \"" + path + "\" has a glyph that cannot be read");
+      throw FileError(
+          text::Fill(text::Tr("The font file \"{1}\" has a glyph that cannot be read"), {path}));
     }
     font.widths[static_cast<size_t>(code)] =
         static_cast<uint16_t>(scaled(static_cast<double>(face->glyph->advance.x)));

@@ -12,6 +12,7 @@
 #include "report/pdf_content.h"
 #include "report/pdf_fonts.h"
 #include "report/pdf_writer_private.h"
+#include "text/catalogue.h"
 
 namespace quorvel::report {
 namespace {
@@ -33,8 +34,10 @@ std::optional<int64_t> SourceDateEpoch(std::string* problem) {
   const bool digits_only = !text.empty() && text.find_first_not_of("0123456789") == text.npos;
   if (!digits_only || r.ec != std::errc() || seconds > kLastSourceDateEpoch) {
     if (problem) {
-      *problem = "SOURCE_DATE_EPOCH must be a whole number of seconds from 0 to " +
-                 std::to_string(kLastSourceDateEpoch) + ", not \"" + std::string(text) + "\"";
+      *problem = text::Fill(
+          text::Tr(
+              "SOURCE_DATE_EPOCH must be a whole number of seconds from 0 to {1}, not \"{2}\""),
+          {text::Number(kLastSourceDateEpoch), std::string(text)});
     }
     return std::nullopt;
   }
@@ -160,14 +163,16 @@ void TRenderPDF::RenderStream(const uint8_t* data, size_t size, std::string file
   // A damaged recording: the complete PDF of the pages replayed so far is kept apart from the
   // target, which stays as it was; a recording whose header cannot be read gives nothing.
   auto keep_partial = [&](const std::string& at) {
-    std::string note = at + (SourceName.empty() ? std::string() : " of " + SourceName) + "; " +
-                       file.Target() + " was not written";
+    std::string note = SourceName.empty()
+                           ? text::Fill(text::Tr("{1}; {2} was not written"), {at, file.Target()})
+                           : text::Fill(text::Tr("{1} of {2}; {3} was not written"),
+                                        {at, SourceName, file.Target()});
     if (!document_ended_) return note;
     const std::string partial = PartialName(file.Target());
     try {
       file.CommitAs(partial);
-      note += "; the " + std::to_string(last_page_count_) + " pages read before the fault are in " +
-              partial;
+      note += text::Fill(text::Tr("; the {1} pages read before the fault are in {2}"),
+                         {text::Number(last_page_count_), partial});
     } catch (const FileError&) {
       // That name is taken too: the pages are not kept.
     }
@@ -180,7 +185,8 @@ void TRenderPDF::RenderStream(const uint8_t* data, size_t size, std::string file
   } catch (const StreamReadError& e) {
     throw StreamReadError(e, keep_partial(""));
   } catch (const ReportFileError& e) {
-    throw ReportFileError(e, keep_partial(" (at byte offset " + std::to_string(e.offset()) + ")"));
+    throw ReportFileError(
+        e, keep_partial(text::Fill(text::Tr(" (at byte offset {1})"), {text::Number(e.offset())})));
   }
   if (CommitWith) {
     CommitWith(file);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "text/catalogue.h"
+
 namespace quorvel::report {
 namespace {
 
@@ -29,7 +31,9 @@ void MemoryStream::WriteAt(uint64_t position, const void* data, size_t size) {
 
 FileStream::FileStream(const std::string& path) : path_(path) {
   file_ = std::fopen(path.c_str(), "wb+");
-  if (!file_) throw FileError("Cannot create file \"" + path + "\". " + SystemReason());
+  if (!file_)
+    throw FileError(
+        text::Fill(text::Tr("Cannot create file \"{1}\". {2}"), {path, SystemReason()}));
   UseLargeBuffer();
 }
 
@@ -49,7 +53,8 @@ FileStream::~FileStream() {
 void FileStream::Write(const void* data, size_t size) {
   if (size == 0) return;
   if (std::fwrite(data, 1, size, file_) != size) {
-    throw FileError("Cannot write file \"" + path_ + "\". " + SystemReason());
+    throw FileError(
+        text::Fill(text::Tr("Cannot write file \"{1}\". {2}"), {path_, SystemReason()}));
   }
   position_ += size;
 }
@@ -58,14 +63,18 @@ void FileStream::WriteAt(uint64_t position, const void* data, size_t size) {
   bool ok = std::fseek(file_, static_cast<long>(position), SEEK_SET) == 0 &&
             std::fwrite(data, 1, size, file_) == size &&
             std::fseek(file_, static_cast<long>(position_), SEEK_SET) == 0;
-  if (!ok) throw FileError("Cannot write file \"" + path_ + "\". " + SystemReason());
+  if (!ok)
+    throw FileError(
+        text::Fill(text::Tr("Cannot write file \"{1}\". {2}"), {path_, SystemReason()}));
 }
 
 void FileStream::Close() {
   if (!file_) return;
   int rc = std::fclose(file_);
   file_ = nullptr;
-  if (rc != 0) throw FileError("Cannot write file \"" + path_ + "\". " + SystemReason());
+  if (rc != 0)
+    throw FileError(
+        text::Fill(text::Tr("Cannot write file \"{1}\". {2}"), {path_, SystemReason()}));
 }
 
 void FileStream::SyncAndClose() {
@@ -75,7 +84,8 @@ void FileStream::SyncAndClose() {
   int rc = std::fclose(file_);
   file_ = nullptr;
   if (ok && rc != 0) reason = SystemReason();
-  if (!reason.empty()) throw FileError("Cannot write file \"" + path_ + "\". " + reason);
+  if (!reason.empty())
+    throw FileError(text::Fill(text::Tr("Cannot write file \"{1}\". {2}"), {path_, reason}));
 }
 
 std::optional<std::string> LinkHop(const std::string& path) {
@@ -139,7 +149,7 @@ AtomicFileStream::AtomicFileStream(std::string target, bool replace)
   if (!file) {
     std::string reason = SystemReason();
     temporary_.reset();
-    throw FileError("Cannot create file \"" + target_ + "\". " + reason);
+    throw FileError(text::Fill(text::Tr("Cannot create file \"{1}\". {2}"), {target_, reason}));
   }
   temporary_->ReleaseDescriptor();
   file_ = std::make_unique<FileStream>(file, target_);
@@ -152,7 +162,7 @@ void AtomicFileStream::Commit() { MoveTo(target_, replace_); }
 void AtomicFileStream::CommitAs(const std::string& other) { MoveTo(other, false); }
 
 void AtomicFileStream::Finish() {
-  if (done_) throw FileError("File \"" + target_ + "\" was already finished.");
+  if (done_) throw FileError(text::Fill(text::Tr("File \"{1}\" was already finished."), {target_}));
   try {
     file_->SyncAndClose();
   } catch (...) {
@@ -172,11 +182,13 @@ void AtomicFileStream::MoveTo(const std::string& name, bool replace) {
     int error = errno;
     Discard();
     if (error == EEXIST) {
-      throw FileError("Cannot write file \"" + name +
-                      "\": a file of that name appeared while this one was made; it is left as "
-                      "it is and nothing was written");
+      throw FileError(text::Fill(text::Tr("Cannot write file \"{1}\": a file of that name appeared "
+                                          "while this one was made; it is left as it is and "
+                                          "nothing was written"),
+                                 {name}));
     }
-    throw FileError("Cannot write file \"" + name + "\". " + std::strerror(error));
+    throw FileError(
+        text::Fill(text::Tr("Cannot write file \"{1}\". {2}"), {name, std::strerror(error)}));
   }
   done_ = true;
 }
@@ -232,7 +244,9 @@ std::vector<uint8_t> ReadWholeFile(int fd, const std::string& name) {
     if (got == bytes.size()) bytes.resize(2 * got);
     ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw FileError("Cannot read file \"" + name + "\". " + SystemReason());
+    if (n < 0)
+      throw FileError(
+          text::Fill(text::Tr("Cannot read file \"{1}\". {2}"), {name, SystemReason()}));
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
@@ -242,7 +256,8 @@ std::vector<uint8_t> ReadWholeFile(int fd, const std::string& name) {
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileError("Cannot open file \"" + path + "\". " + SystemReason());
+  if (fd < 0)
+    throw FileError(text::Fill(text::Tr("Cannot open file \"{1}\". {2}"), {path, SystemReason()}));
   try {
     std::vector<uint8_t> bytes = ReadWholeFile(fd, path);
     close(fd);
@@ -255,7 +270,8 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
 
 MappedFile::MappedFile(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileError("Cannot open file \"" + path + "\". " + SystemReason());
+  if (fd < 0)
+    throw FileError(text::Fill(text::Tr("Cannot open file \"{1}\". {2}"), {path, SystemReason()}));
   try {
     Map(fd, path);
   } catch (...) {
@@ -270,13 +286,14 @@ MappedFile::MappedFile(int fd, const std::string& name) { Map(fd, name); }
 void MappedFile::Map(int fd, const std::string& name) {
   struct stat st {};
   if (fstat(fd, &st) != 0) {
-    throw FileError("Cannot read file \"" + name + "\". " + SystemReason());
+    throw FileError(text::Fill(text::Tr("Cannot read file \"{1}\". {2}"), {name, SystemReason()}));
   }
   size_ = static_cast<size_t>(st.st_size);
   if (size_ > 0) {
     void* p = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     if (p == MAP_FAILED) {
-      throw FileError("Cannot read file \"" + name + "\". " + SystemReason());
+      throw FileError(
+          text::Fill(text::Tr("Cannot read file \"{1}\". {2}"), {name, SystemReason()}));
     }
     data_ = static_cast<const uint8_t*>(p);
   }

@@ -17,6 +17,7 @@
 
 #include "report/commit.h"
 #include "report/streams.h"
+#include "text/catalogue.h"
 
 namespace quorvel::report {
 namespace {
@@ -154,7 +155,8 @@ TemporaryFile::TemporaryFile(const std::string& path, bool hidden) {
     if (fd_ >= 0) slot_ = Register(name.data());
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
     if (fd_ < 0) {
-      throw FileError("Cannot create file \"" + path + "\". " + std::strerror(error));
+      throw FileError(
+          text::Fill(text::Tr("Cannot create file \"{1}\". {2}"), {path, std::strerror(error)}));
     }
   }
   path_ = name.data();
