@@ -1,8 +1,9 @@
 // A build step: the canonical form of every line of a bank file, one a line in the same order,
 // so that the program looks a bank line's form up instead of working it out.
 // A line of the wrong format fails the build, naming the file and the line.
-// Usage: bank_forms --kind KIND BANK_FILE OUT_FILE (KIND standard, x, jigsaw, 4x4 or 6x6)
+// Usage: bank_forms BANK_FILE OUT_FILE; the file's name ("tk0", "x2") says its kind.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -12,14 +13,23 @@
 #include "puzzle/variant.h"
 
 int main(int argc, char** argv) {
-  const auto kind = argc == 5 && std::string(argv[1]) == "--kind"
-                        ? quorvel::puzzle::KindFromKey(argv[2])
-                        : std::nullopt;
-  if (!kind || *kind == quorvel::puzzle::PuzzleKind::kSamurai) {
-    std::cerr << "usage: bank_forms --kind standard|x|jigsaw|4x4|6x6 BANK_FILE OUT_FILE\n";
+  if (argc != 3) {
+    std::cerr << "usage: bank_forms BANK_FILE OUT_FILE\n";
     return 2;
   }
-  argv += 2;
+  // The kind whose table names a bank file of this name: the classic banks are Standard's.
+  const std::string name = std::filesystem::path(argv[1]).filename().string();
+  std::optional<quorvel::puzzle::PuzzleKind> kind;
+  for (int i = 0; i < quorvel::puzzle::BankSet::kAllBanks; ++i) {
+    if (quorvel::puzzle::BankSet::Name(i) != name) continue;
+    kind = i < quorvel::puzzle::BankSet::kClassicBanks
+               ? quorvel::puzzle::PuzzleKind::kStandard
+               : quorvel::puzzle::VariantBankAt(i - quorvel::puzzle::BankSet::kClassicBanks).kind;
+  }
+  if (!kind) {
+    std::cerr << "bank_forms: " << argv[1] << " is not a bank the kinds' table names\n";
+    return 1;
+  }
   std::ifstream in(argv[1], std::ios::binary);
   if (!in) {
     std::cerr << "bank_forms: cannot read " << argv[1] << "\n";

@@ -217,12 +217,9 @@ void DrawVariantGrid(report::SinglePagePdf& pdf, const Rect& at, const PickedPuz
   const puzzle::GridGeometry geometry = puzzle::VariantGeometry(p.kind, p.layout);
   const int n = geometry.Size();
   const double c = at.width / n;
-  if (puzzle::KindOf(p.kind).shaded_diagonals) {
-    constexpr Cmyk kShade{0, 0, 0, 0.15};
-    for (int r = 0; r < n; ++r) {
-      pdf.FillRect({at.left + r * c, at.top + r * c, c, c}, kShade);
-      if (n - 1 - r != r) pdf.FillRect({at.left + (n - 1 - r) * c, at.top + r * c, c, c}, kShade);
-    }
+  constexpr Cmyk kShade{0, 0, 0, 0.15};
+  for (int cell : puzzle::KindOf(p.kind).shaded) {
+    pdf.FillRect({at.left + cell % n * c, at.top + cell / n * c, c, c}, kShade);
   }
   for (int k = 0; k <= n; ++k) {
     pdf.Rule(at.left, at.top + k * c, at.Right(), at.top + k * c, 0.75, Cmyk::Black());

@@ -73,7 +73,11 @@ std::vector<KindInfo> MakeKinds() {
     k.caption = MsgC("kind", "X-Sudoku"), k.help = Msg("X-Sudoku");
     k.variant = true;
     k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "x";
-    k.shaded_diagonals = true;
+    // Both diagonals, row by row: each row's cell of the first, then of the second.
+    for (int r = 0; r < 9; ++r) {
+      k.shaded.push_back(r * 9 + r);
+      if (8 - r != r) k.shaded.push_back(r * 9 + 8 - r);
+    }
     k.extra_houses = Msg("its row, its column, its box or its diagonal");
     k.rules =
         Msg("X-Sudoku is Sudoku with one rule more. Fill every empty cell with a digit from 1 "
@@ -139,7 +143,17 @@ std::vector<KindInfo> MakeKinds() {
 }  // namespace
 
 const std::vector<KindInfo>& Kinds() {
-  static const std::vector<KindInfo> kinds = MakeKinds();
+  static const std::vector<KindInfo> kinds = [] {
+    std::vector<KindInfo> made = MakeKinds();
+    int variant_banks = 0;
+    for (const KindInfo& k : made) variant_banks += k.variant ? k.banks : 0;
+    if (variant_banks != kVariantBankCount) {
+      throw std::logic_error(
+          "the kinds' table has a number of variant banks other than "
+          "kVariantBankCount");
+    }
+    return made;
+  }();
   return kinds;
 }
 

@@ -12,10 +12,16 @@
 
 #include "puzzle/geometry.h"
 #include "puzzle/moves.h"
-#include "puzzle/options.h"
 #include "text/catalogue.h"
 
 namespace quorvel::puzzle {
+
+// Standard and Samurai, then the variants: X-Sudoku, Jigsaw, and the 4 x 4 and 6 x 6 grids.
+enum class PuzzleKind { kStandard, kSamurai, kX, kJigsaw, kFour, kSix };
+
+// The variants' banks in all, the sum of their entries' `banks` (the table is checked against
+// it when it is made): the bank files are compiled in and numbered after the five classic ones.
+inline constexpr int kVariantBankCount = 16;
 
 struct KindInfo {
   PuzzleKind kind;
@@ -43,8 +49,9 @@ struct KindInfo {
   // Its bank files' names: the prefix, then the bank's number ("x" 2 -> "x2"; "6x6-" 1 ->
   // "6x6-1").
   std::string_view bank_prefix;
-  // Its cells of both long diagonals shaded on the page.
-  bool shaded_diagonals = false;
+  // The cells its pages shade light grey (row * size + column), in the order they are drawn:
+  // X-Sudoku's two long diagonals.
+  std::vector<int> shaded;
   // The houses that leave a cell one digit, as its how-to-play page's first step says it: a
   // cell's row, column and box or region, and for a cell in one of the kind's extra houses
   // (a diagonal) those too.

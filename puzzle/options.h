@@ -4,10 +4,9 @@
 
 #include <string>
 
-namespace quorvel::puzzle {
+#include "puzzle/kinds.h"
 
-// Standard and Samurai, then the variants: X-Sudoku, Jigsaw, and the 4 x 4 and 6 x 6 grids.
-enum class PuzzleKind { kStandard, kSamurai, kX, kJigsaw, kFour, kSix };
+namespace quorvel::puzzle {
 
 struct PuzzleOptions {
   PuzzleKind kind = PuzzleKind::kStandard;

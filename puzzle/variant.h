@@ -39,7 +39,6 @@ int BankOf(PuzzleKind kind, int level);
 std::string BankName(PuzzleKind kind, int bank);
 // Every variant bank has a place 0..15 among them (X-Sudoku's five, Jigsaw's five, 6 x 6's four,
 // 4 x 4's two), in the order they are compiled in.
-inline constexpr int kVariantBankCount = 16;
 int VariantBankIndex(PuzzleKind kind, int bank);
 struct VariantBank {
   PuzzleKind kind;

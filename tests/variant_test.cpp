@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <set>
@@ -122,12 +123,21 @@ TEST(VariantBankBuilder, SameSeedSameBankWhateverTheJobs) {
 }
 
 TEST(VariantBankFiles, ALineOfTheWrongFormatFailsTheBuildNamingFileAndLine) {
-  const std::string dir = ::testing::TempDir();
-  const std::string bank = dir + "bad4x4", forms = dir + "bad4x4.forms";
+  // A file named as the 4x4's first bank: its name says its kind.
+  const std::string dir = ::testing::TempDir() + "bank_forms_test/";
+  std::filesystem::create_directories(dir);
+  const std::string bank = dir + "4x4-0", forms = dir + "4x4-0.forms";
   std::ofstream(bank) << "1BC4CD1BB1DC4CBA\n1BC4CD1BB1DC4CB\n";
-  const std::string command = std::string(QUORVEL_BANK_FORMS) + " --kind 4x4 " + bank + " " +
-                              forms + " 2>" + dir + "bad4x4.err";
+  const std::string command =
+      std::string(QUORVEL_BANK_FORMS) + " " + bank + " " + forms + " 2>" + dir + "bad4x4.err";
   EXPECT_NE(std::system(command.c_str()), 0);
+  // A file of no bank's name is refused.
+  const std::string stray = dir + "notabank";
+  std::ofstream(stray) << "1BC4CD1BB1DC4CBA\n";
+  EXPECT_NE(std::system(
+                (std::string(QUORVEL_BANK_FORMS) + " " + stray + " " + stray + ".forms 2>/dev/null")
+                    .c_str()),
+            0);
   std::ifstream err(dir + "bad4x4.err");
   std::string message;
   std::getline(err, message);

@@ -12,12 +12,21 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   std::string variant;
   CLI::App app{"Generates a puzzle bank: bank lines on stdout, progress on stderr.", "bankgen"};
-  app.add_option("--level", level,
-                 "Bank level 1..5 (a variant's bank 1..5: x and jigsaw 5, 6x6 4, 4x4 2)")
+  // The variants and their banks, as the kinds' table has them.
+  std::vector<std::string> variants;
+  std::string variant_names, bank_counts;
+  for (const quorvel::puzzle::KindInfo& k : quorvel::puzzle::Kinds()) {
+    if (!k.variant) continue;
+    variants.emplace_back(k.key);
+    variant_names += (variant_names.empty() ? "" : ", ") + std::string(k.key);
+    bank_counts +=
+        (bank_counts.empty() ? "" : ", ") + std::string(k.key) + " " + std::to_string(k.banks);
+  }
+  app.add_option("--level", level, "Bank level 1..5 (a variant's bank: " + bank_counts + ")")
       ->required()
       ->check(CLI::Range(1, 5));
-  app.add_option("--variant", variant, "x, jigsaw, 6x6 or 4x4 (default: Standard)")
-      ->check(CLI::IsMember({"x", "jigsaw", "6x6", "4x4"}));
+  app.add_option("--variant", variant, variant_names + " (default: Standard)")
+      ->check(CLI::IsMember(variants));
   app.add_option("--count", count, "Number of lines")->required()->check(CLI::Range(1, 100000));
   app.add_option("--seed", seed, "Seed")->required();
   app.add_option("--jobs", jobs, "Threads")->check(CLI::Range(1, 256));

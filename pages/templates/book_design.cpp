@@ -129,11 +129,8 @@ void VariantGrid(const Sheet& sheet, puzzle::PuzzleKind kind, const std::string&
   const int n = geometry.Size();
   const double c = side / n;
   // The shading first, under the rules and digits.
-  if (puzzle::KindOf(kind).shaded_diagonals) {
-    for (int r = 0; r < n; ++r) {
-      sheet.Shade(x + r * c, y + r * c, c, c, kDiagonalShade);
-      if (n - 1 - r != r) sheet.Shade(x + (n - 1 - r) * c, y + r * c, c, c, kDiagonalShade);
-    }
+  for (int cell : puzzle::KindOf(kind).shaded) {
+    sheet.Shade(x + cell % n * c, y + cell / n * c, c, c, kShade);
   }
   // Every rule light, then the region borders heavy over them, each run of border in one piece.
   for (int k = 0; k <= n; ++k) {
