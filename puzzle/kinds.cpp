@@ -47,97 +47,103 @@ constexpr std::array<int, 6> kClassicBanks = {0, 1, 1, 2, 3, 4};
 const std::vector<KindInfo::BankRecipe> kNineByNine = {
     {1, 38, 48, true}, {1, 22, 34, false, true}, {2, 12, 36}, {3, 12, 52}, {4, 12, 40}};
 
+// One entry a kind, in the order the front ends list them.
+KindInfo StandardKind() {
+  KindInfo k;
+  k.kind = PuzzleKind::kStandard, k.key = "standard", k.title = Msg("Sudoku"),
+  k.caption = MsgC("kind", "Standard");
+  k.candidates = true;
+  k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "tk";
+  k.geometry = ClassicGeometry;
+  return k;
+}
+
+KindInfo SamuraiKind() {
+  KindInfo k;
+  k.kind = PuzzleKind::kSamurai, k.key = "samurai", k.title = Msg("Samurai Sudoku"),
+  k.caption = MsgC("kind", "Samurai");
+  k.five_grids = true;
+  k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "tk";
+  k.geometry = ClassicGeometry;
+  return k;
+}
+
+KindInfo XKind() {
+  KindInfo k;
+  k.kind = PuzzleKind::kX, k.key = "x", k.title = Msg("X-Sudoku"),
+  k.caption = MsgC("kind", "X-Sudoku"), k.help = Msg("X-Sudoku");
+  k.variant = true;
+  k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "x";
+  // Both diagonals, row by row: each row's cell of the first, then of the second.
+  for (int r = 0; r < 9; ++r) {
+    k.shaded.push_back(r * 9 + r);
+    if (8 - r != r) k.shaded.push_back(r * 9 + 8 - r);
+  }
+  k.extra_houses = Msg("its row, its column, its box or its diagonal");
+  k.rules =
+      Msg("X-Sudoku is Sudoku with one rule more. Fill every empty cell with a digit from 1 "
+          "to 9 so that each row, each column and each box of 3 x 3 cells holds every digit "
+          "exactly once, and so does each of the two long diagonals: the grey cells from "
+          "corner to corner.");
+  k.geometry = XGeometry;
+  k.moves = XMoveList;
+  k.recipes = kNineByNine;
+  return k;
+}
+
+KindInfo JigsawKind() {
+  KindInfo k;
+  k.kind = PuzzleKind::kJigsaw, k.key = "jigsaw", k.title = Msg("Jigsaw Sudoku"),
+  k.caption = MsgC("kind", "Jigsaw");
+  k.variant = true;
+  k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "jigsaw";
+  k.houses = Msg("its row, its column or its region");
+  k.rules =
+      Msg("Jigsaw Sudoku has nine rows and nine columns, and in place of boxes nine regions "
+          "of nine cells each, outlined by heavy lines, whose shapes change from puzzle to "
+          "puzzle. Fill every empty cell with a digit from 1 to 9 so that each row, each "
+          "column and each region holds every digit exactly once.");
+  k.geometry = JigsawGeometry;
+  k.own_layout = true;
+  k.moves = JigsawMoveList;
+  k.recipes = kNineByNine;
+  return k;
+}
+
+KindInfo SixKind() {
+  KindInfo k;
+  k.kind = PuzzleKind::kSix, k.key = "6x6", k.title = Msg("6x6 Sudoku"),
+  k.caption = MsgC("kind", "6x6"), k.size = 6;
+  k.variant = true;
+  k.bank_of_level = {0, 1, 2, 3, -1, -1}, k.banks = 4, k.bank_prefix = "6x6-";
+  k.rules =
+      Msg("A 6x6 Sudoku has six rows, six columns and six boxes of two rows and three "
+          "columns. Fill every empty cell with a digit from 1 to 6 so that each row, each "
+          "column and each box holds every digit exactly once.");
+  k.geometry = SixGeometry;
+  k.moves = SixMoveList;
+  k.recipes = {{1, 18, 22, true}, {1, 13, 17, true}, {1, 8, 14, false, true}, {2, 8, 16}};
+  return k;
+}
+
+KindInfo FourKind() {
+  KindInfo k;
+  k.kind = PuzzleKind::kFour, k.key = "4x4", k.title = Msg("4x4 Sudoku"),
+  k.caption = MsgC("kind", "4x4"), k.size = 4;
+  k.variant = true;
+  k.bank_of_level = {0, 1, -1, -1, -1, -1}, k.banks = 2, k.bank_prefix = "4x4-";
+  k.rules =
+      Msg("A 4x4 Sudoku has four rows, four columns and four boxes of 2 x 2 cells. Fill "
+          "every empty cell with a digit from 1 to 4 so that each row, each column and each "
+          "box holds every digit exactly once.");
+  k.geometry = FourGeometry;
+  k.moves = FourMoveList;
+  k.recipes = {{1, 8, 10, true}, {1, 4, 7, true}};
+  return k;
+}
+
 std::vector<KindInfo> MakeKinds() {
-  std::vector<KindInfo> kinds;
-  {
-    KindInfo k;
-    k.kind = PuzzleKind::kStandard, k.key = "standard", k.title = Msg("Sudoku"),
-    k.caption = MsgC("kind", "Standard");
-    k.candidates = true;
-    k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "tk";
-    k.geometry = ClassicGeometry;
-    kinds.push_back(k);
-  }
-  {
-    KindInfo k;
-    k.kind = PuzzleKind::kSamurai, k.key = "samurai", k.title = Msg("Samurai Sudoku"),
-    k.caption = MsgC("kind", "Samurai");
-    k.five_grids = true;
-    k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "tk";
-    k.geometry = ClassicGeometry;
-    kinds.push_back(k);
-  }
-  {
-    KindInfo k;
-    k.kind = PuzzleKind::kX, k.key = "x", k.title = Msg("X-Sudoku"),
-    k.caption = MsgC("kind", "X-Sudoku"), k.help = Msg("X-Sudoku");
-    k.variant = true;
-    k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "x";
-    // Both diagonals, row by row: each row's cell of the first, then of the second.
-    for (int r = 0; r < 9; ++r) {
-      k.shaded.push_back(r * 9 + r);
-      if (8 - r != r) k.shaded.push_back(r * 9 + 8 - r);
-    }
-    k.extra_houses = Msg("its row, its column, its box or its diagonal");
-    k.rules =
-        Msg("X-Sudoku is Sudoku with one rule more. Fill every empty cell with a digit from 1 "
-            "to 9 so that each row, each column and each box of 3 x 3 cells holds every digit "
-            "exactly once, and so does each of the two long diagonals: the grey cells from "
-            "corner to corner.");
-    k.geometry = XGeometry;
-    k.moves = XMoveList;
-    k.recipes = kNineByNine;
-    kinds.push_back(k);
-  }
-  {
-    KindInfo k;
-    k.kind = PuzzleKind::kJigsaw, k.key = "jigsaw", k.title = Msg("Jigsaw Sudoku"),
-    k.caption = MsgC("kind", "Jigsaw");
-    k.variant = true;
-    k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "jigsaw";
-    k.houses = Msg("its row, its column or its region");
-    k.rules =
-        Msg("Jigsaw Sudoku has nine rows and nine columns, and in place of boxes nine regions "
-            "of nine cells each, outlined by heavy lines, whose shapes change from puzzle to "
-            "puzzle. Fill every empty cell with a digit from 1 to 9 so that each row, each "
-            "column and each region holds every digit exactly once.");
-    k.geometry = JigsawGeometry;
-    k.own_layout = true;
-    k.moves = JigsawMoveList;
-    k.recipes = kNineByNine;
-    kinds.push_back(k);
-  }
-  {
-    KindInfo k;
-    k.kind = PuzzleKind::kSix, k.key = "6x6", k.title = Msg("6x6 Sudoku"),
-    k.caption = MsgC("kind", "6x6"), k.size = 6;
-    k.variant = true;
-    k.bank_of_level = {0, 1, 2, 3, -1, -1}, k.banks = 4, k.bank_prefix = "6x6-";
-    k.rules =
-        Msg("A 6x6 Sudoku has six rows, six columns and six boxes of two rows and three "
-            "columns. Fill every empty cell with a digit from 1 to 6 so that each row, each "
-            "column and each box holds every digit exactly once.");
-    k.geometry = SixGeometry;
-    k.moves = SixMoveList;
-    k.recipes = {{1, 18, 22, true}, {1, 13, 17, true}, {1, 8, 14, false, true}, {2, 8, 16}};
-    kinds.push_back(k);
-  }
-  {
-    KindInfo k;
-    k.kind = PuzzleKind::kFour, k.key = "4x4", k.title = Msg("4x4 Sudoku"),
-    k.caption = MsgC("kind", "4x4"), k.size = 4;
-    k.variant = true;
-    k.bank_of_level = {0, 1, -1, -1, -1, -1}, k.banks = 2, k.bank_prefix = "4x4-";
-    k.rules =
-        Msg("A 4x4 Sudoku has four rows, four columns and four boxes of 2 x 2 cells. Fill "
-            "every empty cell with a digit from 1 to 4 so that each row, each column and each "
-            "box holds every digit exactly once.");
-    k.geometry = FourGeometry;
-    k.moves = FourMoveList;
-    k.recipes = {{1, 8, 10, true}, {1, 4, 7, true}};
-    kinds.push_back(k);
-  }
-  return kinds;
+  return {StandardKind(), SamuraiKind(), XKind(), JigsawKind(), SixKind(), FourKind()};
 }
 
 }  // namespace
