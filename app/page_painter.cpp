@@ -118,10 +118,16 @@ QImage PaintCover(const std::vector<report::SinglePagePdf::Op>& drawing, double 
                           op.rect.height * fit),
                    colour(op.colour));
         break;
-      case report::SinglePagePdf::Op::kRule:
-        p.setPen(QPen(colour(op.colour), std::max(0.5, op.points / 72 * fit)));
+      case report::SinglePagePdf::Op::kRule: {
+        QPen pen(colour(op.colour), std::max(0.5, op.points / 72 * fit));
+        if (op.dash > 0) {
+          // Qt counts a dash pattern in pen widths.
+          const qreal dash = op.dash / std::max(op.points, 0.01);
+          pen.setDashPattern({dash, dash});
+        }
+        p.setPen(pen);
         p.drawLine(QPointF(op.x1 * fit, op.y1 * fit), QPointF(op.x2 * fit, op.y2 * fit));
-        break;
+      } break;
       case report::SinglePagePdf::Op::kText: {
         QFont font(QStringLiteral("Liberation Sans"));
         font.setBold(op.font == 1);

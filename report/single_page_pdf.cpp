@@ -52,13 +52,16 @@ void SinglePagePdf::FillRect(const Rect& r, const Cmyk& colour) {
 }
 
 void SinglePagePdf::Rule(double x1, double y1, double x2, double y2, double points,
-                         const Cmyk& colour) {
+                         const Cmyk& colour, double dash) {
   content_ += Colour(colour, true);
   content_ += Number(points) + " w\n";
+  // A dash pattern holds for this rule alone: the solid line comes back after it.
+  if (dash > 0) content_ += "[" + Number(dash) + " " + Number(dash) + "] 0 d\n";
   content_ += Number(x1 * 72) + " " + Number((height_ - y1) * 72) + " m " + Number(x2 * 72) + " " +
               Number((height_ - y2) * 72) + " l S\n";
+  if (dash > 0) content_ += "[] 0 d\n";
   thinnest_ = std::min(thinnest_, points);
-  ops_.push_back({Op::kRule, {}, x1, y1, x2, y2, points, colour, {}, 0, 0});
+  ops_.push_back({Op::kRule, {}, x1, y1, x2, y2, points, colour, {}, 0, 0, dash});
   const double half = points / 72 / 2;
   marks_.push_back({{std::min(x1, x2) - half, std::min(y1, y2) - half, std::abs(x2 - x1) + 2 * half,
                      std::abs(y2 - y1) + 2 * half},

@@ -36,8 +36,10 @@ class SinglePagePdf {
   SinglePagePdf(double width, double height, Rect trim, std::vector<const EmbeddedFont*> fonts);
 
   void FillRect(const Rect& r, const Cmyk& colour);
-  // A rule from (x1, y1) to (x2, y2), `points` wide.
-  void Rule(double x1, double y1, double x2, double y2, double points, const Cmyk& colour);
+  // A rule from (x1, y1) to (x2, y2), `points` wide; dashed when `dash` is more than 0, its
+  // dashes and the gaps between them `dash` points long.
+  void Rule(double x1, double y1, double x2, double y2, double points, const Cmyk& colour,
+            double dash = 0);
   // `text` (WinAnsi bytes) in font `font` at `points`, its baseline starting at (x, y) and
   // running at `quarter_turns` x 90 degrees clockwise (0 across the page, 1 down it).
   void Text(std::string_view text, int font, double points, double x, double y, const Cmyk& colour,
@@ -65,6 +67,7 @@ class SinglePagePdf {
     Cmyk colour;
     std::string text;
     int font = 0, quarter_turns = 0;
+    double dash = 0;  // a dashed rule's dash and gap
   };
   const std::vector<Op>& Ops() const { return ops_; }
   double ThinnestRule() const { return thinnest_; }

@@ -16,6 +16,7 @@
 #include "report/page_stream_reader.h"
 #include "report/page_stream_writer.h"
 #include "report/pdf_writer.h"
+#include "report/single_page_pdf.h"
 #include "report_util.h"
 #include "tests/file_size_limit.h"
 #include "tests/pdf_syntax.h"
@@ -640,6 +641,38 @@ TEST(PdfWriter, OtherToolsAcceptTheFile) {
     EXPECT_NE(pages[i].find("(7)"), std::string::npos);
   }
   fs::remove(path);
+}
+
+}  // namespace
+}  // namespace quorvel::report
+
+namespace quorvel::report {
+namespace {
+
+// A dashed rule sets its pattern for itself alone: the rules after it are solid again, and the
+// file is one other tools read.
+TEST(SinglePage, DashedRulesKeepTheirPatternToThemselves) {
+  SinglePagePdf pdf(4, 3, {0.125, 0.125, 3.75, 2.75}, {});
+  pdf.Rule(0.5, 1, 3.5, 1, 0.75, Cmyk::Black(), 3);
+  pdf.Rule(0.5, 2, 3.5, 2, 0.75, Cmyk::Black());
+  ASSERT_EQ(pdf.Ops().size(), 2u);
+  EXPECT_EQ(pdf.Ops()[0].dash, 3);
+  EXPECT_EQ(pdf.Ops()[1].dash, 0);
+  const fs::path path =
+      fs::temp_directory_path() / ("quorvel_dash_test_" + std::to_string(getpid()) + ".pdf");
+  std::ofstream(path, std::ios::binary) << pdf.File("Dashes", "");
+  int status = 0;
+  const std::string check = RunCommand("qpdf --check " + path.string() + " 2>&1", status);
+  EXPECT_EQ(status, 0) << check;
+  const std::string content =
+      RunCommand("qpdf --qdf --object-streams=disable " + path.string() + " - 2>&1", status);
+  fs::remove(path);
+  const size_t dashed = content.find("[3 3] 0 d\n");
+  ASSERT_NE(dashed, std::string::npos) << content;
+  const size_t first = content.find(" l S\n", dashed);
+  const size_t solid = content.find("[] 0 d\n", first);
+  ASSERT_NE(solid, std::string::npos);
+  EXPECT_LT(solid, content.find(" l S\n", first + 1)) << "the second rule is solid";
 }
 
 }  // namespace
