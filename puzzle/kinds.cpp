@@ -20,6 +20,25 @@ GridGeometry JigsawGeometry(std::string_view layout) {
   for (char c : layout) regions.push_back(c - '1');
   return GridGeometry::Regions(9, std::move(regions));
 }
+// The four windows of Hyper Sudoku: rows and columns 2-4 and 6-8 (counted from 1).
+std::vector<std::vector<int>> HyperWindows() {
+  std::vector<std::vector<int>> windows;
+  for (int top : {1, 5}) {
+    for (int left : {1, 5}) {
+      std::vector<int> cells;
+      for (int r = top; r < top + 3; ++r) {
+        for (int c = left; c < left + 3; ++c) cells.push_back(r * 9 + c);
+      }
+      windows.push_back(cells);
+    }
+  }
+  return windows;
+}
+GridGeometry HyperGeometry(std::string_view) {
+  GridGeometry geometry = GridGeometry::Classic();
+  for (std::vector<int>& window : HyperWindows()) geometry.AddHouse(std::move(window));
+  return geometry;
+}
 GridGeometry SixGeometry(std::string_view) { return GridGeometry::Boxes(6, 2, 3); }
 GridGeometry FourGeometry(std::string_view) { return GridGeometry::Boxes(4, 2, 2); }
 
@@ -28,6 +47,11 @@ const std::vector<Move>& XMoveList() {
   return moves;
 }
 const std::vector<Move>& JigsawMoveList() {
+  static const std::vector<Move> moves = SquareMoves(9);
+  return moves;
+}
+// The turns and mirrors of the square keep the boxes and the windows.
+const std::vector<Move>& HyperMoveList() {
   static const std::vector<Move> moves = SquareMoves(9);
   return moves;
 }
@@ -142,8 +166,31 @@ KindInfo FourKind() {
   return k;
 }
 
+KindInfo HyperKind() {
+  KindInfo k;
+  k.kind = PuzzleKind::kHyper, k.key = "hyper", k.title = Msg("Hyper Sudoku"),
+  k.caption = MsgC("kind", "Hyper"), k.help = Msg("four grey windows");
+  k.variant = true;
+  k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "hyper";
+  for (int r = 0; r < 9; ++r) {
+    for (int c = 0; c < 9; ++c) {
+      if (r % 4 != 0 && c % 4 != 0) k.shaded.push_back(r * 9 + c);
+    }
+  }
+  k.extra_houses = Msg("its row, its column, its box or its grey window");
+  k.rules =
+      Msg("Hyper Sudoku is Sudoku with four houses more. Fill every empty cell with a digit "
+          "from 1 to 9 so that each row, each column and each box of 3 x 3 cells holds every "
+          "digit exactly once, and so does each of the four grey windows of 3 x 3 cells "
+          "inside the grid.");
+  k.geometry = HyperGeometry;
+  k.moves = HyperMoveList;
+  k.recipes = kNineByNine;
+  return k;
+}
+
 std::vector<KindInfo> MakeKinds() {
-  return {StandardKind(), SamuraiKind(), XKind(), JigsawKind(), SixKind(), FourKind()};
+  return {StandardKind(), SamuraiKind(), XKind(), JigsawKind(), SixKind(), FourKind(), HyperKind()};
 }
 
 }  // namespace

@@ -16,12 +16,13 @@
 
 namespace quorvel::puzzle {
 
-// Standard and Samurai, then the variants: X-Sudoku, Jigsaw, and the 4 x 4 and 6 x 6 grids.
-enum class PuzzleKind { kStandard, kSamurai, kX, kJigsaw, kFour, kSix };
+// Standard and Samurai, then the variants: X-Sudoku, Jigsaw, the 4 x 4 and 6 x 6 grids, and
+// Hyper Sudoku.
+enum class PuzzleKind { kStandard, kSamurai, kX, kJigsaw, kFour, kSix, kHyper };
 
 // The variants' banks in all, the sum of their entries' `banks` (the table is checked against
 // it when it is made): the bank files are compiled in and numbered after the five classic ones.
-inline constexpr int kVariantBankCount = 16;
+inline constexpr int kVariantBankCount = 21;
 
 struct KindInfo {
   PuzzleKind kind;

@@ -254,14 +254,14 @@ TEST_F(WholeBook, AVolumeMadeWithExcludeSharesNoPuzzleWithTheOnesBefore) {
 TEST_F(WholeBook, EveryVariantPrintsProvenPuzzlesWithTheirRulesAndAnswers) {
   const std::string sections =
       "--section x:hard:4:2 --section jigsaw:expert:2:1 --section 6x6:easy:8:4 "
-      "--section 4x4:very-easy:6:4 ";
+      "--section 4x4:very-easy:6:4 --section hyper:extreme:2:1 ";
   const std::string pdf = Path("variants.pdf");
   Result r = Make(sections + "--unique --front-matter all --manifest " + Path("variants.json") +
                   " -o " + pdf);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(Shell("qpdf --check " + pdf).status, 0);
-  // Cell rules of 0.84 pt, Jigsaw regions and boxes of 2.16 pt, X-Sudoku's diagonal cells
-  // shaded 15% grey.
+  // Cell rules of 0.84 pt, Jigsaw regions and boxes of 2.16 pt, X-Sudoku's diagonal cells and
+  // Hyper Sudoku's windows shaded 15% grey.
   const std::string content = Shell("qpdf --qdf --object-streams=disable " + pdf + " -").out;
   std::set<double> widths, greys;
   const std::regex width(R"(([0-9.]+) w\b)"), grey(R"(\b([0-9.]+) G\b)");
@@ -279,15 +279,17 @@ TEST_F(WholeBook, EveryVariantPrintsProvenPuzzlesWithTheirRulesAndAnswers) {
   })) << "a shading of 10% to 20% grey";
   const std::string text = Shell("pdftotext " + pdf + " -").out;
   for (const char* words : {"How to Play X-Sudoku", "How to Play Jigsaw Sudoku",
-                            "How to Play 6x6 Sudoku", "How to Play 4x4 Sudoku", "Hard X-Sudoku",
-                            "Expert Jigsaw Sudoku", "Easy 6x6 Sudoku", "Very Easy 4x4 Sudoku"}) {
+                            "How to Play 6x6 Sudoku", "How to Play 4x4 Sudoku",
+                            "How to Play Hyper Sudoku", "Hard X-Sudoku", "Expert Jigsaw Sudoku",
+                            "Easy 6x6 Sudoku", "Very Easy 4x4 Sudoku", "Extreme Hyper Sudoku",
+                            "grey window"}) {
     EXPECT_NE(text.find(words), std::string::npos) << words;
   }
 
   // Every puzzle read back from its page and its answer page is the manifest's, its only
   // solution under its own rules is its answer.
   const json manifest = Manifest("variants.json");
-  ASSERT_EQ(manifest["puzzles"].size(), 20u);
+  ASSERT_EQ(manifest["puzzles"].size(), 22u);
   struct Expect {
     int first, last, n;
     const char *kind, *level;
@@ -295,7 +297,8 @@ TEST_F(WholeBook, EveryVariantPrintsProvenPuzzlesWithTheirRulesAndAnswers) {
   const Expect kinds[] = {{1, 4, 9, "x", "hard"},
                           {5, 6, 9, "jigsaw", "expert"},
                           {7, 14, 6, "6x6", "easy"},
-                          {15, 20, 4, "4x4", "very-easy"}};
+                          {15, 20, 4, "4x4", "very-easy"},
+                          {21, 22, 9, "hyper", "extreme"}};
   auto expect_of = [&](int number) -> const Expect& {
     for (const Expect& e : kinds) {
       if (number >= e.first && number <= e.last) return e;
@@ -318,8 +321,8 @@ TEST_F(WholeBook, EveryVariantPrintsProvenPuzzlesWithTheirRulesAndAnswers) {
       }
     }
   }
-  ASSERT_EQ(givens.size(), 20u);
-  ASSERT_EQ(answers.size(), 20u);
+  ASSERT_EQ(givens.size(), 22u);
+  ASSERT_EQ(answers.size(), 22u);
   for (const auto& [k, puzzle] : givens) {
     SCOPED_TRACE("puzzle " + std::to_string(k));
     const Expect& e = expect_of(k);
@@ -371,8 +374,8 @@ TEST_F(WholeBook, EveryVariantPrintsProvenPuzzlesWithTheirRulesAndAnswers) {
                 .status,
             0);
   const std::set<std::string> first = Forms(manifest), next = Forms(Manifest("next.json"));
-  EXPECT_EQ(first.size(), 20u) << "a book of different puzzles";
-  EXPECT_EQ(next.size(), 20u);
+  EXPECT_EQ(first.size(), 22u) << "a book of different puzzles";
+  EXPECT_EQ(next.size(), 22u);
   for (const std::string& form : next) EXPECT_FALSE(first.count(form));
   // The 4x4 very-easy bank's 1,000 lines, all of them left once the book's 6 are excluded.
   const std::string half = "--section 4x4:very-easy:500:4 ";
@@ -404,7 +407,7 @@ TEST_F(WholeBook, BadInputIsRefusedBeforeAnyWork) {
       {"--section 4x4:hard:10", "4x4 Sudoku has no level hard; its levels are very-easy and easy"},
       {"--section 6x6:expert:4", "its levels are very-easy, easy, standard and hard"},
       {"--section x:hard:10:1c", "candidates are printed for Standard puzzles only"},
-      {"--section kakuro:easy:3", "use standard, samurai, x, jigsaw, 6x6 or 4x4"},
+      {"--section kakuro:easy:3", "use standard, samurai, x, jigsaw, 6x6, 4x4 or hyper"},
   };
   for (const Bad& b : bad) {
     EXPECT_REFUSED(Book(b.args + " -o " + Path("x.pdf")), b.args, b.says);

@@ -25,7 +25,8 @@ class Words : public E2E {
         " --seed 11 --paper 6x9 --print-ready --front-matter all --section-pages "
         "--section standard:easy:6:1 --section standard:standard:8:2 --section standard:hard:8:4 "
         "--section standard:expert:2:1c --section samurai:extreme:2 --section x:hard:4:2 "
-        "--section jigsaw:expert:4:2 --section 6x6:hard:8:4 --section 4x4:easy:8:4 --cover " +
+        "--section jigsaw:expert:4:2 --section 6x6:hard:8:4 --section 4x4:easy:8:4 "
+        "--section hyper:hard:2:1 --cover " +
         cover + " --cover-guides --force -o " + book);
     EXPECT_EQ(r.status, 0) << r.out;
     if (said) {
