@@ -29,16 +29,6 @@ using report::TReportPage;
 using text::Message;
 using text::Number;
 
-constexpr text::ContextMsg kLevelCaptions[] = {
-    text::MsgC("level", "Very Easy Sudoku"), text::MsgC("level", "Easy Sudoku"),
-    text::MsgC("level", "Standard Sudoku"),  text::MsgC("level", "Hard Sudoku"),
-    text::MsgC("level", "Expert Sudoku"),    text::MsgC("level", "Extreme Sudoku")};
-// The levels' own words, apart from the captions (no caption is cut apart to make them).
-constexpr text::ContextMsg kLevelWords[] = {
-    text::MsgC("level", "Very Easy"), text::MsgC("level", "Easy"),
-    text::MsgC("level", "Standard"),  text::MsgC("level", "Hard"),
-    text::MsgC("level", "Expert"),    text::MsgC("level", "Extreme")};
-
 // A run's own recording: a new file with a unique name beside the page-stream file, so that
 // runs at the same time never read each other's pages. It is written, read back and mapped
 // through the one descriptor it was made with, never opened again by name. When the run ends,
@@ -77,20 +67,6 @@ class RunRecording {
 
 }  // namespace
 
-std::string LevelCaption(int level) {
-  if (level < 0 || level > 5) {
-    throw std::out_of_range("level " + Number(level) + " is not 0..5");
-  }
-  return text::TrC(kLevelCaptions[level]);
-}
-
-std::string LevelWord(int level) {
-  if (level < 0 || level > 5) {
-    throw std::out_of_range("level " + Number(level) + " is not 0..5");
-  }
-  return text::TrC(kLevelWords[level]);
-}
-
 int CopyrightYear() {
   std::time_t now = std::time(nullptr);
   std::tm when{};
@@ -101,18 +77,6 @@ int CopyrightYear() {
     localtime_r(&now, &when);
   }
   return when.tm_year + 1900;
-}
-
-std::string BookTitle(int level) {
-  return text::Fill(text::Tr("{1} by {2}"), {LevelCaption(level), kProgramName});
-}
-
-std::string OneVariantTitle(const BookOptions& o) {
-  const std::vector<Section> parts = o.Parts();
-  for (const Section& s : parts) {
-    if (!puzzle::IsVariant(s.kind) || s.kind != parts.front().kind) return std::string();
-  }
-  return parts.empty() ? std::string() : puzzle::KindTitle(parts.front().kind);
 }
 
 Message SectionProblem(const Section& s) {

@@ -26,19 +26,8 @@ namespace quorvel::pages {
 inline constexpr const char* kMakerSite = "Tessaly";
 inline constexpr const char* kKeywords = "printable sudoku,pdf sudoku,sudoku,sudoko";
 
-// Caption of a level 0..5: "Very Easy Sudoku" .. "Extreme Sudoku".
-std::string LevelCaption(int level);
-// The level alone, as a range or a heading names it: "Very Easy" .. "Extreme".
-std::string LevelWord(int level);
-// The title on every page and in a print-ready file: "Hard Sudoku by Quorvel Pro".
-std::string BookTitle(int level);
-
 // The year of a copyright line: the year of the PDF's creation date.
 int CopyrightYear();
-
-// The print name of the one variant all of a book's puzzles are, "Jigsaw Sudoku", or "" for a
-// book of Standard or Samurai puzzles or of several kinds.
-std::string OneVariantTitle(const BookOptions& o);
 
 // Why a section cannot be made, or no message.
 text::Message SectionProblem(const Section& section);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "pages/book.h"
+#include "pages/words.h"
 #include "puzzle/variant.h"
 
 namespace quorvel::pages {

@@ -6,14 +6,25 @@
 #include <cstdio>
 #include <tuple>
 
-#include "pages/book.h"
 #include "pages/paper.h"
+#include "puzzle/variant.h"
+#include "quorvel/version.h"
 #include "report/font_metrics.h"
 #include "report/numbers.h"
 #include "report/page_stream_writer.h"
 
 namespace quorvel::pages {
 namespace {
+
+constexpr text::ContextMsg kLevelCaptions[] = {
+    text::MsgC("level", "Very Easy Sudoku"), text::MsgC("level", "Easy Sudoku"),
+    text::MsgC("level", "Standard Sudoku"),  text::MsgC("level", "Hard Sudoku"),
+    text::MsgC("level", "Expert Sudoku"),    text::MsgC("level", "Extreme Sudoku")};
+// The levels' own words, apart from the captions (no caption is cut apart to make them).
+constexpr text::ContextMsg kLevelWords[] = {
+    text::MsgC("level", "Very Easy"), text::MsgC("level", "Easy"),
+    text::MsgC("level", "Standard"),  text::MsgC("level", "Hard"),
+    text::MsgC("level", "Expert"),    text::MsgC("level", "Extreme")};
 
 constexpr int kWordsSize = 12;         // the title and footer of the Letter design
 constexpr int kBookWordsSize = 9;      // the running head and footer of the book design
@@ -151,6 +162,32 @@ Message IsbnProblem(std::string_view isbn) {
                    {given, std::string(1, digits.back()), std::string(1, expected)});
   }
   return Message();
+}
+
+std::string LevelCaption(int level) {
+  if (level < 0 || level > 5) {
+    throw std::out_of_range("level " + text::Number(level) + " is not 0..5");
+  }
+  return text::TrC(kLevelCaptions[level]);
+}
+
+std::string LevelWord(int level) {
+  if (level < 0 || level > 5) {
+    throw std::out_of_range("level " + text::Number(level) + " is not 0..5");
+  }
+  return text::TrC(kLevelWords[level]);
+}
+
+std::string BookTitle(int level) {
+  return text::Fill(text::Tr("{1} by {2}"), {LevelCaption(level), kProgramName});
+}
+
+std::string OneVariantTitle(const BookOptions& o) {
+  const std::vector<Section> parts = o.Parts();
+  for (const Section& s : parts) {
+    if (!puzzle::IsVariant(s.kind) || s.kind != parts.front().kind) return std::string();
+  }
+  return parts.empty() ? std::string() : puzzle::KindTitle(parts.front().kind);
 }
 
 std::optional<std::string> PageEncoding(std::string_view utf8) {
