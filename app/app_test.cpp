@@ -18,6 +18,7 @@
 #include "app/catalogue_translator.h"
 #include "app/main_window.h"
 #include "app/page_painter.h"
+#include "pages/option_schema.h"
 #include "pages/plan_file.h"
 #include "report/page_stream_reader.h"
 #include "tests/english_words.h"
@@ -168,6 +169,42 @@ class AppTest : public QObject {
           QVERIFY2(!a->geometry().intersects(b->geometry()),
                    qPrintable(a->objectName() + QStringLiteral(" overlaps ") + b->objectName()));
         }
+      }
+    }
+  }
+
+  // The option table's switches and texts are bound to the controls it names: each control
+  // exists and is of its option's kind, and what is set in it reaches the request and back.
+  void theOptionTableBindsItsControls() {
+    int bound = 0;
+    pages::BookRequest shown = window_->Request();
+    for (const pages::OptionSpec& spec : pages::BookOptionSpecs()) {
+      if (spec.control.empty()) continue;
+      ++bound;
+      const QString name =
+          QString::fromLatin1(spec.control.data(), static_cast<qsizetype>(spec.control.size()));
+      QObject* control = window_->findChild<QObject*>(name);
+      QVERIFY2(control, qPrintable(name));
+      if (spec.type == pages::OptionType::kSwitch) {
+        auto* box = qobject_cast<QCheckBox*>(control);
+        QVERIFY2(box, qPrintable(name));
+        spec.set_on(shown, !spec.get_on(shown));
+      } else {
+        QCOMPARE(spec.type, pages::OptionType::kText);
+        QVERIFY2(qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control),
+                 qPrintable(name));
+        spec.set_text(shown, "Set " + std::string(spec.name));
+      }
+    }
+    QVERIFY(bound >= 14);
+    window_->SetRequest(shown);
+    const pages::BookRequest read = window_->Request();
+    for (const pages::OptionSpec& spec : pages::BookOptionSpecs()) {
+      if (spec.control.empty()) continue;
+      if (spec.type == pages::OptionType::kSwitch) {
+        QVERIFY2(spec.get_on(read) == spec.get_on(shown), spec.name.data());
+      } else {
+        QCOMPARE(spec.get_text(read), spec.get_text(shown));
       }
     }
   }

@@ -141,11 +141,6 @@ void BookPart::Fill(pages::BookOptions& o) const {
   o.front.rules = cbk_front_rules->isChecked();
   o.front.contents = cbk_front_contents->isChecked();
   o.front.section_pages = cbk_section_pages->isChecked();
-  o.publication.subtitle = ed_subtitle->text().trimmed().toStdString();
-  o.publication.publisher = ed_publisher->text().trimmed().toStdString();
-  o.publication.copyright = ed_copyright->text().trimmed().toStdString();
-  o.publication.isbn = ed_isbn->text().trimmed().toStdString();
-  o.publication.edition = ed_edition->text().trimmed().toStdString();
 }
 
 void BookPart::Show(const pages::BookOptions& o) {
@@ -156,11 +151,6 @@ void BookPart::Show(const pages::BookOptions& o) {
     cbk_front_rules->setChecked(o.front.rules);
     cbk_front_contents->setChecked(o.front.contents);
     cbk_section_pages->setChecked(o.front.section_pages);
-    ed_subtitle->setText(QString::fromStdString(o.publication.subtitle));
-    ed_publisher->setText(QString::fromStdString(o.publication.publisher));
-    ed_copyright->setText(QString::fromStdString(o.publication.copyright));
-    ed_isbn->setText(QString::fromStdString(o.publication.isbn));
-    ed_edition->setText(QString::fromStdString(o.publication.edition));
     sections_ = o.sections;
     ShowSections();
   }

@@ -413,7 +413,7 @@ std::string TForm1::OptionsProblem() const {
     if (!o.layout.print_ready)
       return tr("a cover is a print file: choose Print-ready").toStdString();
     try {
-      problem = pages::CoverProblem(o, CoverChoices(), pages::BookPageCount(o)).Text();
+      problem = pages::CoverProblem(o, request.cover, pages::BookPageCount(o)).Text();
     } catch (const std::exception& e) {
       problem = e.what();  // the cover's fonts are missing
     }
@@ -421,13 +421,14 @@ std::string TForm1::OptionsProblem() const {
   return problem;
 }
 
-pages::CoverOptions TForm1::CoverChoices() const {
+pages::CoverOptions TForm1::CoverChoices() const { return Request().cover; }
+
+pages::CoverOptions TForm1::ChoiceCover() const {
   pages::CoverOptions cover;
   static constexpr pages::PaperStock kStocks[] = {
       pages::PaperStock::kWhite, pages::PaperStock::kCream, pages::PaperStock::kColor};
   cover.stock = kStocks[std::clamp(cb_stock->currentIndex(), 0, 2)];
   cover.theme = cb_theme->currentData().toString().toStdString();
-  cover.blurb = ed_blurb->toPlainText().simplified().toStdString();
   return cover;
 }
 
@@ -588,16 +589,15 @@ void TForm1::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-pages::BookOptions TForm1::Options() const {
+pages::BookOptions TForm1::Options() const { return Request().book; }
+
+pages::BookOptions TForm1::ChoiceOptions() const {
   // The controls' items become domain values here, at the window's edge.
   pages::BookOptions o;
   if (PageControl1->currentIndex() == 1) o.puzzles.kind = puzzle::PuzzleKind::kSamurai;
   o.puzzles.level = std::max(0, level_buttons_->checkedId());
-  o.puzzles.unique = cbk_unique->isChecked();
   o.layout.pages = UpDown1->value();
   o.layout.per_page = puzzle::GetPuzzlesPerPage(std::max(0, many_buttons_->checkedId()));
-  o.layout.candidates = cbk_candidates->isChecked();
-  o.layout.print_ready = cbk_printready->isChecked();
   const int paper = std::max(0, cb_paper->currentIndex());
   if (paper < static_cast<int>(Papers().size())) {
     o.layout.paper = {Papers()[static_cast<size_t>(paper)].width,
@@ -610,11 +610,6 @@ pages::BookOptions TForm1::Options() const {
   o.layout.design = kDesigns[std::clamp(cb_design->currentIndex(), 0, 2)];
   o.layout.answers_per_page =
       cb_answers->currentIndex() <= 0 ? 0 : cb_answers->currentText().toInt();
-  o.layout.bold_givens = cbk_bold->isChecked();
-  o.layout.large_print = cbk_large->isChecked();
-  o.layout.title = ed_title->text().trimmed().toStdString();
-  o.layout.author = ed_author->text().trimmed().toStdString();
-  o.layout.footer = ed_footer->text().trimmed().toStdString();
   bookpart->Fill(o);
   o.excluded = excluded_;
   return o;
@@ -624,15 +619,43 @@ pages::BookRequest TForm1::Request() const {
   // What an opened plan says and the window has no control for (its output and manifest, the
   // excluded volumes, the cover's spine width and guides) is kept; the controls give the rest.
   pages::BookRequest r = opened_;
-  r.book = Options();
+  r.book = ChoiceOptions();
   r.seed = plan_seed_;
   const pages::CoverOptions kept = r.cover;
-  r.cover = CoverChoices();
+  r.cover = ChoiceCover();
   r.cover.spine_width = kept.spine_width;
   r.cover.guides = kept.guides;
   // The window names the cover at the run; a plan keeps that there is one.
   r.cover.file = cbk_cover->isChecked() ? (kept.file.empty() ? "cover.pdf" : kept.file) : "";
+  // The switches and texts the option table gives a control: their controls' values.
+  for (const pages::OptionSpec& spec : pages::BookOptionSpecs()) {
+    if (spec.control.empty()) continue;
+    QObject* control = findChild<QObject*>(
+        QString::fromLatin1(spec.control.data(), static_cast<qsizetype>(spec.control.size())));
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+      spec.set_on(r, box->isChecked());
+    } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+      spec.set_text(r, line->text().trimmed().toStdString());
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {
+      spec.set_text(r, edit->toPlainText().simplified().toStdString());
+    }
+  }
   return r;
+}
+
+void TForm1::ShowBoundOptions(const pages::BookRequest& r) {
+  for (const pages::OptionSpec& spec : pages::BookOptionSpecs()) {
+    if (spec.control.empty()) continue;
+    QObject* control = findChild<QObject*>(
+        QString::fromLatin1(spec.control.data(), static_cast<qsizetype>(spec.control.size())));
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+      box->setChecked(spec.get_on(r));
+    } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+      line->setText(QString::fromStdString(spec.get_text(r)));
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {
+      edit->setPlainText(QString::fromStdString(spec.get_text(r)));
+    }
+  }
 }
 
 void TForm1::SetRequest(const pages::BookRequest& r) {
@@ -653,7 +676,6 @@ void TForm1::SetRequest(const pages::BookRequest& r) {
                           : o.layout.per_page == 2 ? 1
                                                    : 0)
         ->setChecked(true);
-    cbk_candidates->setChecked(o.layout.candidates);
     cbk_candidates->setEnabled(o.layout.per_page == 1);
     // A paper the list does not offer joins it.
     int paper = -1;
@@ -675,18 +697,11 @@ void TForm1::SetRequest(const pages::BookRequest& r) {
       paper = static_cast<int>(Papers().size());
     }
     cb_paper->setCurrentIndex(paper);
-    cbk_printready->setChecked(o.layout.print_ready);
-    cbk_unique->setChecked(o.puzzles.unique);
     cb_design->setCurrentIndex(o.layout.design == pages::Design::kBook      ? 1
                                : o.layout.design == pages::Design::kClassic ? 2
                                                                             : 0);
     const int answers = cb_answers->findText(QString::number(o.layout.answers_per_page));
     cb_answers->setCurrentIndex(o.layout.answers_per_page > 0 && answers > 0 ? answers : 0);
-    cbk_bold->setChecked(o.layout.bold_givens);
-    cbk_large->setChecked(o.layout.large_print);
-    ed_title->setText(QString::fromStdString(o.layout.title));
-    ed_author->setText(QString::fromStdString(o.layout.author));
-    ed_footer->setText(QString::fromStdString(o.layout.footer));
     bookpart->Show(o);
     for (QObject* control :
          std::initializer_list<QObject*>{cbk_cover, cb_stock, cb_theme, ed_blurb}) {
@@ -698,7 +713,8 @@ void TForm1::SetRequest(const pages::BookRequest& r) {
                                                                            : 0);
     const int theme = cb_theme->findData(QString::fromStdString(r.cover.theme));
     cb_theme->setCurrentIndex(std::max(theme, 0));
-    ed_blurb->setPlainText(QString::fromStdString(r.cover.blurb));
+    // The switches and texts the option table gives a control.
+    ShowBoundOptions(r);
   }
   opened_ = r;
   plan_seed_ = r.seed;

@@ -93,6 +93,11 @@ class TForm1 : public QWidget {
   void ShowPreview(QLabel* picture);
   // The options' problem, "" when a book can be made with them.
   std::string OptionsProblem() const;
+  // The options of the controls that are not the option table's switches and texts.
+  pages::BookOptions ChoiceOptions() const;
+  pages::CoverOptions ChoiceCover() const;
+  // Sets the controls the option table names for its switches and texts.
+  void ShowBoundOptions(const pages::BookRequest& request);
   void StartRun(bool samurai);
   // The page the preview shows of the book it was built as: which the preview choice names.
   int PreviewPage() const;

@@ -18,6 +18,12 @@ OptionSpec Spec(std::string_view name, std::string_view key, OptionType type,
   return s;
 }
 
+// `s` shown in the window by the control of this object name.
+OptionSpec Shown(OptionSpec s, std::string_view control) {
+  s.control = control;
+  return s;
+}
+
 // A text option (or a file name) whose value is the field FIELD of a request.
 #define QUORVEL_TEXT(NAME, KEY, FIELD, HELP) QUORVEL_FIELD(NAME, KEY, FIELD, HELP, kText, "TEXT")
 #define QUORVEL_PATH(NAME, KEY, FIELD, HELP) QUORVEL_FIELD(NAME, KEY, FIELD, HELP, kPath, "FILE")
@@ -107,6 +113,7 @@ std::vector<OptionSpec> MakeSpecs() {
       return r.book.sections.empty() && r.book.layout.candidates;
     };
     s.set_on = [](BookRequest& r, bool on) { r.book.layout.candidates = on; };
+    s.control = "cbk_candidates";
     specs.push_back(s);
   }
   {
@@ -133,33 +140,47 @@ std::vector<OptionSpec> MakeSpecs() {
 
 // The publisher's words and the page design.
 void AddPageSpecs(std::vector<OptionSpec>& specs) {
-  specs.push_back(
+  specs.push_back(Shown(
       QUORVEL_SWITCH("print-ready", "print_ready", book.layout.print_ready,
-                     "For print-on-demand services: the font embedded, grey colours, PDF/X-1a"));
-  specs.push_back(QUORVEL_SWITCH("unique", "unique", book.puzzles.unique,
-                                 "Every puzzle of the book different: no bank line is used twice"));
+                     "For print-on-demand services: the font embedded, grey colours, PDF/X-1a"),
+      "cbk_printready"));
+  specs.push_back(
+      Shown(QUORVEL_SWITCH("unique", "unique", book.puzzles.unique,
+                           "Every puzzle of the book different: no bank line is used twice"),
+            "cbk_unique"));
   {
     OptionSpec s = QUORVEL_TEXT("title", "title", book.layout.title,
                                 "The title on every page and in the PDF (default: the level, "
                                 "\"Hard Sudoku by ...\"); shrunk to fit, down to 7 pt");
     s.empty = text::Msg("a book needs a title");
+    s.control = "ed_title";
     specs.push_back(s);
   }
-  specs.push_back(QUORVEL_TEXT("footer", "footer", book.layout.footer,
-                               "The footer on every page (default: the maker's address); shrunk "
-                               "to fit"));
-  specs.push_back(QUORVEL_TEXT("author", "author", book.layout.author,
-                               "The author the PDF and the title page name"));
-  specs.push_back(QUORVEL_TEXT("subtitle", "subtitle", book.publication.subtitle,
-                               "The subtitle on the title page"));
-  specs.push_back(QUORVEL_TEXT("publisher", "publisher", book.publication.publisher,
-                               "The publisher on the title and copyright pages"));
-  specs.push_back(QUORVEL_TEXT("copyright", "copyright", book.publication.copyright,
-                               "The copyright holder (default: the author)"));
-  specs.push_back(QUORVEL_TEXT("isbn", "isbn", book.publication.isbn,
-                               "The ISBN on the copyright page: 10 or 13 digits, hyphens allowed"));
-  specs.push_back(QUORVEL_TEXT("edition", "edition", book.publication.edition,
-                               "The edition on the copyright page, such as \"First edition\""));
+  specs.push_back(
+      Shown(QUORVEL_TEXT("footer", "footer", book.layout.footer,
+                         "The footer on every page (default: the maker's address); shrunk "
+                         "to fit"),
+            "ed_footer"));
+  specs.push_back(Shown(QUORVEL_TEXT("author", "author", book.layout.author,
+                                     "The author the PDF and the title page name"),
+                        "ed_author"));
+  specs.push_back(Shown(QUORVEL_TEXT("subtitle", "subtitle", book.publication.subtitle,
+                                     "The subtitle on the title page"),
+                        "ed_subtitle"));
+  specs.push_back(Shown(QUORVEL_TEXT("publisher", "publisher", book.publication.publisher,
+                                     "The publisher on the title and copyright pages"),
+                        "ed_publisher"));
+  specs.push_back(Shown(QUORVEL_TEXT("copyright", "copyright", book.publication.copyright,
+                                     "The copyright holder (default: the author)"),
+                        "ed_copyright"));
+  specs.push_back(
+      Shown(QUORVEL_TEXT("isbn", "isbn", book.publication.isbn,
+                         "The ISBN on the copyright page: 10 or 13 digits, hyphens allowed"),
+            "ed_isbn"));
+  specs.push_back(
+      Shown(QUORVEL_TEXT("edition", "edition", book.publication.edition,
+                         "The edition on the copyright page, such as \"First edition\""),
+            "ed_edition"));
   {
     OptionSpec s =
         Spec("design", "design", OptionType::kWord, "TEXT",
@@ -201,12 +222,15 @@ void AddPageSpecs(std::vector<OptionSpec>& specs) {
     };
     specs.push_back(s);
   }
-  specs.push_back(QUORVEL_SWITCH("bold-givens", "bold_givens", book.layout.bold_givens,
-                                 "Given digits in bold (book design)"));
-  specs.push_back(QUORVEL_SWITCH(
-      "large-print", "large_print", book.layout.large_print,
-      "Large print (book design): one puzzle a page, bold givens of 16 pt or more, a larger "
-      "running head and page numbers, four answers a page"));
+  specs.push_back(Shown(QUORVEL_SWITCH("bold-givens", "bold_givens", book.layout.bold_givens,
+                                       "Given digits in bold (book design)"),
+                        "cbk_bold"));
+  specs.push_back(Shown(
+      QUORVEL_SWITCH(
+          "large-print", "large_print", book.layout.large_print,
+          "Large print (book design): one puzzle a page, bold givens of 16 pt or more, a larger "
+          "running head and page numbers, four answers a page"),
+      "cbk_large"));
   {
     OptionSpec s = Spec("seed", "seed", OptionType::kWhole, "N",
                         "Make the book reproducible from this seed", 0, 4294967295.0);
@@ -274,7 +298,8 @@ void AddFileSpecs(std::vector<OptionSpec>& specs) {
     };
     specs.push_back(s);
   }
-  specs.push_back(QUORVEL_TEXT("blurb", "blurb", cover.blurb, "The text on the back cover"));
+  specs.push_back(
+      Shown(QUORVEL_TEXT("blurb", "blurb", cover.blurb, "The text on the back cover"), "ed_blurb"));
   {
     OptionSpec s =
         QUORVEL_TEXT("cover-theme", "cover_theme", cover.theme,
