@@ -12,7 +12,12 @@ foreach(bank ${BANKS})
   if(EXISTS "${FORMS_DIR}/${bank}.forms")
     file(READ "${FORMS_DIR}/${bank}.forms" forms)
   endif()
-  string(APPEND content "  {\"${bank}\", R\"QBANK(${text})QBANK\", R\"QBANK(${forms})QBANK\"},\n")
+  # Each length written out: the table is then filled when the program is built, and no text
+  # is read (and so brought into memory) before a book asks for its bank.
+  string(LENGTH "${text}" text_length)
+  string(LENGTH "${forms}" forms_length)
+  string(APPEND content "  {\"${bank}\", {R\"QBANK(${text})QBANK\", ${text_length}}, "
+                        "{R\"QBANK(${forms})QBANK\", ${forms_length}}},\n")
 endforeach()
 string(APPEND content "};\nextern const size_t kBankFileCount = ${count};\n\n}  // namespace quorvel::banks\n")
 file(WRITE "${OUT}.tmp" "${content}")

@@ -14,7 +14,9 @@ struct BankSet::Texts {
   std::array<std::string_view, 5> forms;
   std::array<std::once_flag, 5> split;
   std::array<std::vector<std::string_view>, 5> lines;
-  // The variants' banks, split when they are given.
+  // The variants' banks, each split when it is first asked for, as the classic ones are.
+  std::array<std::string_view, kVariantBankCount> variant_texts;
+  std::array<std::once_flag, kVariantBankCount> variant_split;
   std::array<std::vector<std::string_view>, kVariantBankCount> variant_lines;
   std::array<std::string_view, kVariantBankCount> variant_forms;
 };
@@ -31,7 +33,7 @@ void BankSet::SetVariantTexts(std::vector<std::string_view> texts,
                               std::vector<std::string_view> forms) {
   if (!texts_) texts_ = std::make_shared<Texts>();
   for (size_t i = 0; i < texts.size() && i < kVariantBankCount; ++i) {
-    texts_->variant_lines[i] = SplitLines(texts[i]);
+    texts_->variant_texts[i] = texts[i];
     if (i < forms.size()) texts_->variant_forms[i] = forms[i];
   }
 }
@@ -88,7 +90,10 @@ const std::vector<std::string_view>& BankSet::Bank(int index) const {
   static const std::vector<std::string_view> kEmpty;
   if (!texts_) return kEmpty;
   if (index >= kClassicBanks) {
-    return texts_->variant_lines[static_cast<size_t>(index - kClassicBanks)];
+    const size_t v = static_cast<size_t>(index - kClassicBanks);
+    std::call_once(texts_->variant_split[v],
+                   [&] { texts_->variant_lines[v] = SplitLines(texts_->variant_texts[v]); });
+    return texts_->variant_lines[v];
   }
   size_t i = static_cast<size_t>(index);
   std::call_once(texts_->split[i], [&] { texts_->lines[i] = SplitLines(texts_->texts[i]); });
