@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "pages/grid_drawing.h"
 #include "pages/words.h"
 #include "puzzle/canonical.h"
 #include "puzzle/kinds.h"
@@ -210,41 +211,40 @@ std::string PuzzleOf(const PickedPuzzle& p) {
   return puzzle::SplitLine(p.grids[0]).puzzle;
 }
 
-// A variant's grid as its pages draw it: X-Sudoku's diagonal cells grey, every cell rule thin,
-// the region borders (a Jigsaw's own) heavy, the givens row by row.
+// The cover's page as a grid's canvas: rules of 0.75 pt and 2 pt, cells shaded 15% black, the
+// givens in black centred in their cells.
+class CoverCanvas : public GridCanvas {
+ public:
+  explicit CoverCanvas(report::SinglePagePdf& pdf) : pdf_(pdf) {}
+  void Shade(double left, double top, double side) override {
+    pdf_.FillRect({left, top, side, side}, Cmyk{0, 0, 0, 0.15});
+  }
+  void Rule(bool across, double x, double y, double length, bool heavy) override {
+    const double points = heavy ? 2.0 : 0.75;
+    if (across) {
+      pdf_.Rule(x, y, x + length, y, points, Cmyk::Black());
+    } else {
+      pdf_.Rule(x, y, x, y + length, points, Cmyk::Black());
+    }
+  }
+  void Digit(double left, double top, double side, char digit) override {
+    const double size = std::max(7.0, std::round(0.52 * side * 72 / 0.688));
+    const double cap = 0.688 * size / 72;
+    const std::string text(1, digit);
+    pdf_.Text(text, kRegular, size, left + (side - pdf_.TextWidth(text, kRegular, size)) / 2,
+              top + (side + cap) / 2, Cmyk::Black());
+  }
+
+ private:
+  report::SinglePagePdf& pdf_;
+};
+
+// A variant's grid as its pages draw it, on white.
 void DrawVariantGrid(report::SinglePagePdf& pdf, const Rect& at, const PickedPuzzle& p) {
   pdf.FillRect(at, Cmyk::White());
-  const puzzle::GridGeometry geometry = puzzle::VariantGeometry(p.kind, p.layout);
-  const int n = geometry.Size();
-  const double c = at.width / n;
-  constexpr Cmyk kShade{0, 0, 0, 0.15};
-  for (int cell : puzzle::KindOf(p.kind).shaded) {
-    pdf.FillRect({at.left + cell % n * c, at.top + cell / n * c, c, c}, kShade);
-  }
-  for (int k = 0; k <= n; ++k) {
-    pdf.Rule(at.left, at.top + k * c, at.Right(), at.top + k * c, 0.75, Cmyk::Black());
-    pdf.Rule(at.left + k * c, at.top, at.left + k * c, at.Bottom(), 0.75, Cmyk::Black());
-  }
-  for (const puzzle::GridGeometry::BorderRun& run : geometry.BorderRuns()) {
-    const double line = run.line * c, from = run.from * c, to = run.to * c;
-    if (run.across) {
-      pdf.Rule(at.left + from, at.top + line, at.left + to, at.top + line, 2.0, Cmyk::Black());
-    } else {
-      pdf.Rule(at.left + line, at.top + from, at.left + line, at.top + to, 2.0, Cmyk::Black());
-    }
-  }
-  const double size = std::max(7.0, std::round(0.52 * c * 72 / 0.688));
-  const double cap = 0.688 * size / 72;
-  for (int r = 0; r < n; ++r) {
-    for (int col = 0; col < n; ++col) {
-      const char d = p.puzzle.at(static_cast<size_t>(r * n + col));
-      if (d == '0') continue;
-      const std::string text(1, d);
-      const double x = at.left + col * c + (c - pdf.TextWidth(text, kRegular, size)) / 2;
-      const double y = at.top + r * c + (c + cap) / 2;
-      pdf.Text(text, kRegular, size, x, y, Cmyk::Black());
-    }
-  }
+  CoverCanvas canvas(pdf);
+  DrawGrid(canvas, puzzle::KindOf(p.kind), puzzle::VariantGeometry(p.kind, p.layout), p.puzzle,
+           at.left, at.top, at.width);
 }
 
 // A grid on a white square: thin cell rules, heavy box rules, the givens in black.

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "pages/grid_drawing.h"
 #include "pages/paper.h"
 #include "pages/templates/templates.h"
 #include "puzzle/kinds.h"
@@ -123,39 +124,40 @@ void StandardGrid(const Sheet& sheet, double x, double y, double side, const std
       kRules);
 }
 
+namespace {
+
+// The report sheet as a grid's canvas: the design's rule widths, the shading grey, digits
+// centred in their cells at the size the cell side gives.
+class SheetCanvas : public GridCanvas {
+ public:
+  SheetCanvas(const Sheet& sheet, int style) : sheet_(sheet) { sheet_.cell_style = style; }
+  void Shade(double left, double top, double side) override {
+    sheet_.Shade(left, top, side, side, kShade);
+  }
+  void Rule(bool across, double x, double y, double length, bool heavy) override {
+    const int width = kRules.Width(heavy);
+    if (across) {
+      sheet_.HLine(x, length, width, y);
+    } else {
+      sheet_.VLine(y, length, width, x);
+    }
+  }
+  void Digit(double left, double top, double side, char digit) override {
+    const int size = DigitSize(side);
+    // Sheet cells are centred in an inch from their left.
+    sheet_.Cell(left + side / 2 - 0.5, CentredTop(top, side, size), size, std::string(1, digit));
+  }
+
+ private:
+  Sheet sheet_;
+};
+
+}  // namespace
+
 void VariantGrid(const Sheet& sheet, puzzle::PuzzleKind kind, const std::string& layout, double x,
                  double y, double side, const std::string& grid, int style) {
-  const puzzle::GridGeometry geometry = puzzle::VariantGeometry(kind, layout);
-  const int n = geometry.Size();
-  const double c = side / n;
-  // The shading first, under the rules and digits.
-  for (int cell : puzzle::KindOf(kind).shaded) {
-    sheet.Shade(x + cell % n * c, y + cell / n * c, c, c, kShade);
-  }
-  // Every rule light, then the region borders heavy over them, each run of border in one piece.
-  for (int k = 0; k <= n; ++k) {
-    sheet.HLine(x, n * c, kRules.light, y + k * c);
-    sheet.VLine(y, n * c, kRules.light, x + k * c);
-  }
-  for (const puzzle::GridGeometry::BorderRun& run : geometry.BorderRuns()) {
-    if (run.across) {
-      sheet.HLine(x + run.from * c, (run.to - run.from) * c, kRules.heavy, y + run.line * c);
-    } else {
-      sheet.VLine(y + run.from * c, (run.to - run.from) * c, kRules.heavy, x + run.line * c);
-    }
-  }
-  const int size = DigitSize(c);
-  Sheet styled = sheet;
-  styled.cell_style = style;
-  for (int r = 0; r < n; ++r) {
-    for (int col = 0; col < n; ++col) {
-      const char digit = grid.at(static_cast<size_t>(r * n + col));
-      if (digit == '0') continue;
-      // Sheet cells are centred in an inch from their left.
-      styled.Cell(x + col * c + c / 2 - 0.5, CentredTop(y + r * c, c, size), size,
-                  std::string(1, digit));
-    }
-  }
+  SheetCanvas canvas(sheet, style);
+  DrawGrid(canvas, puzzle::KindOf(kind), puzzle::VariantGeometry(kind, layout), grid, x, y, side);
 }
 
 namespace {
