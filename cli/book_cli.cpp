@@ -62,7 +62,7 @@ class TerminalProgress : public report::Progress {
     // The line stays narrower than the terminal, so that a redraw never wraps: the caption is
     // cut first, then the bar.
     const int columns = TerminalColumns();
-    const std::string percent = std::to_string(position_) + "% ";
+    const std::string percent = text::Number(position_) + "% ";
     int width = std::clamp(columns - 1 - 3 - static_cast<int>(percent.size()), 0, 30);
     int room = columns - 1 - (width + 3 + static_cast<int>(percent.size()));
     std::string caption = caption_.substr(0, static_cast<size_t>(std::max(room, 0)));
@@ -216,7 +216,7 @@ std::vector<Given> BindBookOptions(CLI::App& app, const std::vector<pages::Optio
       case pages::OptionType::kText:
         g.option =
             app.add_option(flag, g.text,
-                           spec.help + " (at most " + std::to_string(spec.most) + " characters)")
+                           spec.help + " (at most " + text::Number(spec.most) + " characters)")
                 ->check(filled);
         break;
       case pages::OptionType::kWhole:

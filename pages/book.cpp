@@ -331,17 +331,17 @@ void BookMaker::StartReport(int pages) {
   // Chain the pages in print order; the last one ends the chain.
   for (int q = 1; q <= pages - 1; ++q) {
     auto* from = dynamic_cast<TReportPage*>(
-        project_.ProjectManager().FindByFullName("Report1.Page" + std::to_string(q)));
+        project_.ProjectManager().FindByFullName("Report1.Page" + text::Number(q)));
     auto* to = dynamic_cast<TReportPage*>(
-        project_.ProjectManager().FindByFullName("Report1.Page" + std::to_string(q + 1)));
+        project_.ProjectManager().FindByFullName("Report1.Page" + text::Number(q + 1)));
     from->SetGotoPage(to);
   }
 }
 
 Sheet BookMaker::Page(int number) {
   auto* page = dynamic_cast<TReportPage*>(
-      project_.ProjectManager().FindByFullName("Report1.Page" + std::to_string(number)));
-  if (!page) throw std::logic_error("Report1.Page" + std::to_string(number) + " is missing");
+      project_.ProjectManager().FindByFullName("Report1.Page" + text::Number(number)));
+  if (!page) throw std::logic_error("Report1.Page" + text::Number(number) + " is missing");
   page->SetWasteFit(true);
   if (!IsClassicBook(options_) || options_.BookDesign()) {
     // The page is recorded at its real size.

@@ -55,7 +55,7 @@ std::string PrivateTempFolder() {
   const char* tmp = std::getenv("TMPDIR");
   std::string base = tmp && tmp[0] == '/' ? WithoutTrailingSlashes(tmp) : "/tmp";
   if (base != "/") base += '/';
-  const std::string name = "quorvel-" + std::to_string(getuid());
+  const std::string name = "quorvel-" + text::Number(getuid());
   const std::string fixed = base + name;
   if (TakeOwnFolder(fixed)) return fixed + "/";
   if (mkdir(fixed.c_str(), 0700) == 0) {

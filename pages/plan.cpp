@@ -42,7 +42,7 @@ const PlannedSection& BookPlan::SectionOf(int number) const {
   for (const PlannedSection& s : sections) {
     if (number >= s.first && number <= s.Last()) return s;
   }
-  throw std::out_of_range("puzzle " + std::to_string(number) + " is not in the book");
+  throw std::out_of_range("puzzle " + text::Number(number) + " is not in the book");
 }
 
 int BookPlan::AnswerPage(int number) const {

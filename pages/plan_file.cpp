@@ -118,8 +118,8 @@ class Reader {
         // A level may be given as its number too.
         const std::string text =
             node.is_integer() && spec.high > spec.low
-                ? std::to_string(Integer(node, key, static_cast<int64_t>(spec.low),
-                                         static_cast<int64_t>(spec.high)))
+                ? text::Number(Integer(node, key, static_cast<int64_t>(spec.low),
+                                       static_cast<int64_t>(spec.high)))
                 : String(node, key);
         if (!spec.set_text(r, text).empty()) Fail(node.source(), must);
         return;
@@ -163,7 +163,7 @@ class Reader {
           count = true;
         } else if (key == "layout") {
           std::string layout =
-              value.is_integer() ? std::to_string(value.as_integer()->get()) : String(value, key);
+              value.is_integer() ? text::Number(value.as_integer()->get()) : String(value, key);
           if (!ParseLayout(layout, s)) {
             Fail(value.source(), text::Tr("'layout' must be 1, \"1c\", 2 or 4"));
           }

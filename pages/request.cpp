@@ -40,13 +40,13 @@ std::optional<int> ParseLevel(std::string_view text) {
   for (char c : Lower(text)) key.push_back(c == ' ' || c == '_' ? '-' : c);
   if (key.size() > 7 && key.substr(key.size() - 7) == "-sudoku") key.resize(key.size() - 7);
   for (int i = 0; i < 6; ++i) {
-    if (key == kLevelKeys[i] || key == std::to_string(i)) return i;
+    if (key == kLevelKeys[i] || key == text::Number(i)) return i;
   }
   return std::nullopt;
 }
 
 std::string SectionLayoutName(const Section& s) {
-  return std::to_string(s.per_page) + (s.candidates ? "c" : "");
+  return text::Number(s.per_page) + (s.candidates ? "c" : "");
 }
 
 bool ParseLayout(std::string_view text, Section& s) {

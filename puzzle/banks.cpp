@@ -26,7 +26,7 @@ std::string BankSet::Name(int index) {
     const VariantBank bank = VariantBankAt(index - kClassicBanks);
     return BankName(bank.kind, bank.bank);
   }
-  return "tk" + std::to_string(index);
+  return "tk" + text::Number(index);
 }
 
 void BankSet::SetVariantTexts(std::vector<std::string_view> texts,
@@ -64,8 +64,7 @@ BankSet::BankSet(std::array<std::string_view, 5> texts, std::array<std::string_v
 
 std::string BankSet::Form(int index, uint32_t line) const {
   const std::vector<std::string_view>& bank = Bank(index);
-  if (!texts_ || line >= bank.size())
-    throw std::out_of_range("no bank line " + std::to_string(line));
+  if (!texts_ || line >= bank.size()) throw std::out_of_range("no bank line " + text::Number(line));
   if (index >= kClassicBanks) {
     // A variant's forms are one a line, as long as its lines.
     const size_t v = static_cast<size_t>(index - kClassicBanks);
@@ -85,7 +84,7 @@ std::string BankSet::Form(int index, uint32_t line) const {
 
 const std::vector<std::string_view>& BankSet::Bank(int index) const {
   if (index < 0 || index >= kAllBanks) {
-    throw std::out_of_range("bank index " + std::to_string(index));
+    throw std::out_of_range("bank index " + text::Number(index));
   }
   static const std::vector<std::string_view> kEmpty;
   if (!texts_) return kEmpty;

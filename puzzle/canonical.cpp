@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "text/catalogue.h"
+
 namespace quorvel::puzzle {
 namespace {
 
@@ -25,8 +27,7 @@ struct Frame {
 
 std::string CanonicalForm(std::string_view line) {
   if (line.size() != 81) {
-    throw std::invalid_argument("a bank line has 81 characters, not " +
-                                std::to_string(line.size()));
+    throw std::invalid_argument("a bank line has 81 characters, not " + text::Number(line.size()));
   }
   Frame frames[2];
   for (int i = 0; i < 81; ++i) {
@@ -35,7 +36,7 @@ std::string CanonicalForm(std::string_view line) {
     bool given = ch >= '1' && ch <= '9';
     if (!given && (ch < 'A' || ch > 'I')) {
       throw std::invalid_argument(std::string("bad character '") + ch + "' at position " +
-                                  std::to_string(i + 1) + " of a bank line");
+                                  text::Number(i + 1) + " of a bank line");
     }
     auto d = static_cast<uint8_t>(given ? ch - '1' : ch - 'A');
     frames[0].digit[r][c] = frames[1].digit[c][r] = d;

@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "text/catalogue.h"
+
 namespace quorvel::puzzle {
 
 GridGeometry::GridGeometry(int n, std::vector<int> regions) : n_(n), regions_(std::move(regions)) {
   if (n < 1 || static_cast<int>(regions_.size()) != n * n) {
-    throw std::invalid_argument("a grid of " + std::to_string(n) + " needs " +
-                                std::to_string(n * n) + " region numbers");
+    throw std::invalid_argument("a grid of " + text::Number(n) + " needs " + text::Number(n * n) +
+                                " region numbers");
   }
   std::vector<std::vector<int>> by_region(static_cast<size_t>(n));
   for (int cell = 0; cell < n * n; ++cell) {
     int r = regions_[static_cast<size_t>(cell)];
     if (r < 0 || r >= n)
-      throw std::invalid_argument("region " + std::to_string(r) + " is not 0..n-1");
+      throw std::invalid_argument("region " + text::Number(r) + " is not 0..n-1");
     by_region[static_cast<size_t>(r)].push_back(cell);
   }
   for (int i = 0; i < n; ++i) {
@@ -29,8 +31,8 @@ GridGeometry::GridGeometry(int n, std::vector<int> regions) : n_(n), regions_(st
   }
   for (std::vector<int>& region : by_region) {
     if (static_cast<int>(region.size()) != n) {
-      throw std::invalid_argument("every region of a grid of " + std::to_string(n) + " holds " +
-                                  std::to_string(n) + " cells");
+      throw std::invalid_argument("every region of a grid of " + text::Number(n) + " holds " +
+                                  text::Number(n) + " cells");
     }
     houses_.push_back(std::move(region));
   }
@@ -43,9 +45,9 @@ const GridGeometry& GridGeometry::Classic() {
 
 GridGeometry GridGeometry::Boxes(int n, int box_rows, int box_columns) {
   if (box_rows < 1 || box_columns < 1 || box_rows * box_columns != n) {
-    throw std::invalid_argument("boxes of " + std::to_string(box_rows) + " x " +
-                                std::to_string(box_columns) + " do not tile a grid of " +
-                                std::to_string(n));
+    throw std::invalid_argument("boxes of " + text::Number(box_rows) + " x " +
+                                text::Number(box_columns) + " do not tile a grid of " +
+                                text::Number(n));
   }
   std::vector<int> regions(static_cast<size_t>(n * n));
   const int across = n / box_columns;  // boxes side by side

@@ -8,21 +8,21 @@
 
 #include "puzzle/geometry.h"
 #include "puzzle/random.h"
+#include "text/catalogue.h"
 
 namespace quorvel::puzzle {
 namespace {
 
 [[noreturn]] void ThrowConversion(std::string_view text, size_t index) {
   if (index >= text.size()) {
-    throw ConversionError("missing character at position " + std::to_string(index + 1),
+    throw ConversionError("missing character at position " + text::Number(index + 1),
                           static_cast<int>(index + 1));
   }
   unsigned char ch = static_cast<unsigned char>(text[index]);
   std::string shown = (ch >= 0x20 && ch < 0x7F) ? std::string("'") + static_cast<char>(ch) + "'"
-                                                : "byte " + std::to_string(ch);
-  throw ConversionError(
-      shown + " at position " + std::to_string(index + 1) + " is not a valid digit",
-      static_cast<int>(index + 1));
+                                                : "byte " + text::Number(ch);
+  throw ConversionError(shown + " at position " + text::Number(index + 1) + " is not a valid digit",
+                        static_cast<int>(index + 1));
 }
 
 bool IsBlankOrControl(char ch) { return static_cast<unsigned char>(ch) <= 0x20; }
@@ -148,7 +148,7 @@ std::string TQJ::GetCandidates(int row, int col) const {
   const TNode& self = Cell(row, col);
   std::string working;
   if (self.Given) {
-    working = std::to_string(self.Value);
+    working = text::Number(self.Value);
   } else {
     int box = BoxOf(row, col);
     for (int i = 1; i <= 9; ++i) {
@@ -156,7 +156,7 @@ std::string TQJ::GetCandidates(int row, int col) const {
         if (i == row && j == col) continue;
         if (i != row && j != col && BoxOf(i, j) != box) continue;
         const TNode& other = Cell(i, j);
-        if (other.Given) working += std::to_string(other.Value);
+        if (other.Given) working += text::Number(other.Value);
       }
     }
   }

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "text/catalogue.h"
+
 namespace quorvel::puzzle {
 namespace {
 
@@ -55,8 +57,7 @@ SamuraiGrids AssembleSamurai(PuzzleSupply& supply, int bank_level) {
     TQJ& grid = supply.Grid();
     digits[g] = grid.GetSolution();
     if (digits[g].empty()) {
-      throw std::runtime_error("Samurai grid " + std::to_string(g + 1) +
-                               " has no complete solution");
+      throw std::runtime_error("Samurai grid " + text::Number(g + 1) + " has no complete solution");
     }
     for (int r = 1; r <= 9; ++r) {
       for (int c = 1; c <= 9; ++c) given[g][(r - 1) * 9 + c - 1] = grid.Cell(r, c).Given;
@@ -85,7 +86,7 @@ SamuraiGrids AssembleSamurai(PuzzleSupply& supply, int bank_level) {
 
 void SamuraiBatch::Store(int page, const SamuraiGrids& grids) {
   if (page < 1 || page > kPages) {
-    throw std::out_of_range("Samurai page " + std::to_string(page) + " is not 1..200");
+    throw std::out_of_range("Samurai page " + text::Number(page) + " is not 1..200");
   }
   for (int g = 0; g < 5; ++g) entries_[(page - 1) * 5 + g] = grids[g];
 }

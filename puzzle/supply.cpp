@@ -4,13 +4,14 @@
 #include <stdexcept>
 
 #include "puzzle/random.h"
+#include "text/catalogue.h"
 
 namespace quorvel::puzzle {
 
 int GetBankLevel(int level_item) {
   static constexpr int kLevels[] = {1, 2, 2, 3, 4, 5};
   if (level_item < 0 || level_item > 5) {
-    throw std::out_of_range("level item " + std::to_string(level_item) + " is not 0..5");
+    throw std::out_of_range("level item " + text::Number(level_item) + " is not 0..5");
   }
   return kLevels[level_item];
 }
@@ -18,7 +19,7 @@ int GetBankLevel(int level_item) {
 int GetPuzzlesPerPage(int per_page_item) {
   static constexpr int kCounts[] = {1, 2, 4};
   if (per_page_item < 0 || per_page_item > 2) {
-    throw std::out_of_range("puzzles-per-page item " + std::to_string(per_page_item) +
+    throw std::out_of_range("puzzles-per-page item " + text::Number(per_page_item) +
                             " is not 0..2");
   }
   return kCounts[per_page_item];
@@ -61,7 +62,7 @@ uint32_t PuzzleSupply::DrawLine(int bank_index) {
     for (;;) {
       if (left.empty()) {
         throw std::runtime_error("bank " + BankSet::Name(bank_index) + " has only " +
-                                 std::to_string(bank.size()) + " different puzzles" +
+                                 text::Number(bank.size()) + " different puzzles" +
                                  (excluded_ ? " besides those excluded" : ""));
       }
       uint32_t j = random_.Below(static_cast<uint32_t>(left.size()));
@@ -97,7 +98,7 @@ void PuzzleSupply::FillBatch(int level_item, int n, bool unique) {
   SetUniqueDraws(unique);
   int level = GetBankLevel(level_item);
   if (n < 0 || n > kBatchSlots) {
-    throw std::out_of_range("a batch of " + std::to_string(n) + " puzzles exceeds 2000 slots");
+    throw std::out_of_range("a batch of " + text::Number(n) + " puzzles exceeds 2000 slots");
   }
   for (int k = 1; k <= n; ++k) {
     LevelPick(level);

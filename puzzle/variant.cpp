@@ -87,7 +87,7 @@ int BankOf(PuzzleKind kind, int level) {
 }
 
 std::string BankName(PuzzleKind kind, int bank) {
-  return std::string(KindOf(kind).bank_prefix) + std::to_string(bank);
+  return std::string(KindOf(kind).bank_prefix) + text::Number(bank);
 }
 
 VariantPuzzle ParseVariantLine(PuzzleKind kind, std::string_view line) {
@@ -95,8 +95,8 @@ VariantPuzzle ParseVariantLine(PuzzleKind kind, std::string_view line) {
   const bool jigsaw = KindOf(kind).own_layout;
   const size_t length = static_cast<size_t>(jigsaw ? 2 * cells + 1 : cells);
   if (line.size() != length) {
-    throw std::invalid_argument("a " + KindTitle(kind) + " line has " + std::to_string(length) +
-                                " characters, not " + std::to_string(line.size()));
+    throw std::invalid_argument("a " + KindTitle(kind) + " line has " + text::Number(length) +
+                                " characters, not " + text::Number(line.size()));
   }
   VariantPuzzle p;
   for (int i = 0; i < cells; ++i) {
@@ -108,8 +108,8 @@ VariantPuzzle ParseVariantLine(PuzzleKind kind, std::string_view line) {
       p.puzzle.push_back('0');
       p.solution.push_back(static_cast<char>('1' + (c - 'A')));
     } else {
-      throw std::invalid_argument("character " + std::to_string(i + 1) + " '" + std::string(1, c) +
-                                  "' is neither a digit 1.." + std::to_string(n) +
+      throw std::invalid_argument("character " + text::Number(i + 1) + " '" + std::string(1, c) +
+                                  "' is neither a digit 1.." + text::Number(n) +
                                   " nor a letter A.." +
                                   std::string(1, static_cast<char>('A' + n - 1)));
     }
@@ -153,7 +153,7 @@ int VariantBankIndex(PuzzleKind kind, int bank) {
     }
     index += BankCount(k);
   }
-  throw std::out_of_range(KindKey(kind) + " has no bank " + std::to_string(bank));
+  throw std::out_of_range(KindKey(kind) + " has no bank " + text::Number(bank));
 }
 
 VariantBank VariantBankAt(int index) {
@@ -162,7 +162,7 @@ VariantBank VariantBankAt(int index) {
     if (index >= first && index < first + BankCount(k)) return {k, index - first};
     first += BankCount(k);
   }
-  throw std::out_of_range("no variant bank " + std::to_string(index));
+  throw std::out_of_range("no variant bank " + text::Number(index));
 }
 
 int MoveCount(PuzzleKind kind) { return static_cast<int>(Moves(kind).size()); }

@@ -11,6 +11,7 @@
 
 #include "report/arena.h"
 #include "report/document_private.h"
+#include "text/catalogue.h"
 
 namespace quorvel::report {
 
@@ -103,8 +104,8 @@ void TReportComponent::OwnedTable::RemoveChild(TReportComponent* c) {
 TReportComponent* TReportComponent::Child(int index) const {
   std::span<TReportComponent* const> children = Children();
   if (index < 0 || static_cast<size_t>(index) >= children.size()) {
-    throw std::out_of_range("child " + std::to_string(index) + " of " +
-                            std::to_string(children.size()));
+    throw std::out_of_range("child " + text::Number(index) + " of " +
+                            text::Number(children.size()));
   }
   return children[static_cast<size_t>(index)];
 }
@@ -228,7 +229,7 @@ void TReportComponent::AddOwnedWithFreeName(std::unique_ptr<TReportComponent> co
   }
   // All taken: the last candidate collides.
   c->name_.clear();
-  throw EComponentError("A component named " + std::string(base) + std::to_string(kMostNumbered) +
+  throw EComponentError("A component named " + std::string(base) + text::Number(kMostNumbered) +
                         " already exists");
 }
 
@@ -323,7 +324,7 @@ std::string TReportComponent::FreeNameFor(std::string_view base) {
   int& next = Owned().CounterFor(base);
   for (int n = next; n <= kMostNumbered; ++n) {
     std::string candidate(base);
-    candidate += std::to_string(n);
+    candidate += text::Number(n);
     if (!FindComponent(candidate)) {
       // Callers apply the name they get, so the search goes on after it next time.
       next = n + 1;
@@ -331,7 +332,7 @@ std::string TReportComponent::FreeNameFor(std::string_view base) {
     }
   }
   // All taken: the last candidate is applied and collides.
-  return std::string(base) + std::to_string(kMostNumbered);
+  return std::string(base) + text::Number(kMostNumbered);
 }
 
 TReportPage* TReportComponent::Page() {

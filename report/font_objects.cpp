@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "text/catalogue.h"
+
 namespace quorvel::report {
 
 std::vector<std::string> TrueTypeFontEntries(std::string_view base_font, std::string_view resource,
@@ -11,16 +13,15 @@ std::vector<std::string> TrueTypeFontEntries(std::string_view base_font, std::st
   std::string width_list = "/Widths [";
   for (int code = first; code <= last; ++code) {
     width_list += ' ';
-    width_list += std::to_string(widths[static_cast<size_t>(code)]);
+    width_list += text::Number(widths[static_cast<size_t>(code)]);
   }
   std::vector<std::string> entries = {"/Type /Font", "/Subtype /TrueType"};
   if (!resource.empty()) entries.push_back("/Name /" + std::string(resource));
-  for (std::string entry :
-       {"/BaseFont /" + std::string(base_font), "/FirstChar " + std::to_string(first),
-        "/LastChar " + std::to_string(last), width_list + " ]",
-        std::string("/Encoding /WinAnsiEncoding"),
-        "/FontDescriptor " + PdfObjectWriter::Ref(descriptor),
-        "/ToUnicode " + PdfObjectWriter::Ref(cmap)}) {
+  for (std::string entry : {"/BaseFont /" + std::string(base_font),
+                            "/FirstChar " + text::Number(first), "/LastChar " + text::Number(last),
+                            width_list + " ]", std::string("/Encoding /WinAnsiEncoding"),
+                            "/FontDescriptor " + PdfObjectWriter::Ref(descriptor),
+                            "/ToUnicode " + PdfObjectWriter::Ref(cmap)}) {
     entries.push_back(std::move(entry));
   }
   return entries;
@@ -29,14 +30,14 @@ std::vector<std::string> TrueTypeFontEntries(std::string_view base_font, std::st
 std::vector<std::string> FontDescriptorEntries(const EmbeddedFont& font, int program) {
   return {"/Type /FontDescriptor",
           "/FontName /" + font.postscript_name,
-          "/Flags " + std::to_string(font.flags),
-          "/FontBBox [" + std::to_string(font.bbox[0]) + " " + std::to_string(font.bbox[1]) + " " +
-              std::to_string(font.bbox[2]) + " " + std::to_string(font.bbox[3]) + "]",
-          "/ItalicAngle " + std::to_string(font.italic_angle),
-          "/Ascent " + std::to_string(font.ascent),
-          "/Descent " + std::to_string(font.descent),
-          "/CapHeight " + std::to_string(font.cap_height),
-          "/StemV " + std::to_string(font.stem_v),
+          "/Flags " + text::Number(font.flags),
+          "/FontBBox [" + text::Number(font.bbox[0]) + " " + text::Number(font.bbox[1]) + " " +
+              text::Number(font.bbox[2]) + " " + text::Number(font.bbox[3]) + "]",
+          "/ItalicAngle " + text::Number(font.italic_angle),
+          "/Ascent " + text::Number(font.ascent),
+          "/Descent " + text::Number(font.descent),
+          "/CapHeight " + text::Number(font.cap_height),
+          "/StemV " + text::Number(font.stem_v),
           "/FontFile2 " + PdfObjectWriter::Ref(program)};
 }
 
@@ -44,7 +45,7 @@ void WriteFontProgram(PdfObjectWriter& pdf, int object, const EmbeddedFont& font
                       const std::vector<uint8_t>& compressed) {
   pdf.Stream(object,
              std::string_view(reinterpret_cast<const char*>(compressed.data()), compressed.size()),
-             " /Length1 " + std::to_string(font.program.size()) + " /Filter /FlateDecode", true);
+             " /Length1 " + text::Number(font.program.size()) + " /Filter /FlateDecode", true);
 }
 
 std::string UnicodeMap(const std::array<bool, 256>& used, int first, int last,
@@ -65,7 +66,7 @@ std::string UnicodeMap(const std::array<bool, 256>& used, int first, int last,
                      "1 begincodespacerange" + n + "<00> <FF>" + n + "endcodespacerange" + n;
   for (size_t at = 0; at < pairs.size(); at += 100) {
     const size_t count = std::min<size_t>(100, pairs.size() - at);
-    cmap += std::to_string(count) + " beginbfchar" + n;
+    cmap += text::Number(count) + " beginbfchar" + n;
     for (size_t j = at; j < at + count; ++j) cmap += pairs[j] + n;
     cmap += "endbfchar" + n;
   }

@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "report/page_stream.h"
+#include "text/catalogue.h"
 
 namespace quorvel::report {
 namespace {
 
 // `at` is where the code was read.
 [[noreturn]] void UnexpectedCode(int code, size_t at) {
-  throw ReportFileError("Unexpected code [" + std::to_string(code) + "] found in report file.", at);
+  throw ReportFileError("Unexpected code [" + text::Number(code) + "] found in report file.", at);
 }
 
 // The largest length in inches a recording may hold: PDF readers take numbers up to 32767
@@ -36,7 +37,7 @@ void TPageStreamReader::ReadHeader() {
       break;
     default:
       throw ReportFileError(
-          "Unexpected header code [" + std::to_string(code) + "] found in report file.", 0);
+          "Unexpected header code [" + text::Number(code) + "] found in report file.", 0);
   }
   if (header_.version > 2009) header_.title = Str();
   header_.page_count = in_.I16();
@@ -80,7 +81,7 @@ void TPageStreamReader::Replay(int page) {
         in_.I32();
         int32_t next = in_.I32();
         if (next <= 0 || static_cast<size_t>(next) <= at) {
-          throw ReportFileError("Page " + std::to_string(page) + " is not in the report file.", at);
+          throw ReportFileError("Page " + text::Number(page) + " is not in the report file.", at);
         }
         at = static_cast<size_t>(next);
       }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/catalogue.h"
+
 namespace quorvel::report {
 
 // Locale-independent formats of PDF text: "%.4f" written at p (returning the end; at most
@@ -22,7 +24,7 @@ class PdfContent {
 
   // Operators end their line, except where the file has the next operator on the same line:
   // the path operators take `then_same_line` for that ("x y l S").
-  void J(int cap) { Op(std::to_string(cap) + " J"); }
+  void J(int cap) { Op(text::Number(cap) + " J"); }
   void BT() { Op("BT"); }
   void ET() { Op("ET"); }
   void Tf(std::string_view font, int size) {

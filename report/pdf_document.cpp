@@ -10,6 +10,7 @@
 #include "report/pdf_content.h"
 #include "report/pdf_objects.h"
 #include "report/pdf_writer_private.h"
+#include "text/catalogue.h"
 
 namespace quorvel::report {
 namespace {
@@ -94,7 +95,7 @@ void TRenderPDF::WriteCatalog(PdfObjectWriter& pdf, const Objects& o) const {
     if (!kids.empty()) kids += ' ';
     kids += PdfObjectWriter::Ref(page);
   }
-  pdf.Dictionary(o.page_tree, {"/Type /Pages", "/Count " + std::to_string(o.page.size()),
+  pdf.Dictionary(o.page_tree, {"/Type /Pages", "/Count " + text::Number(o.page.size()),
                                "/Kids [ " + kids + " ] "});
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "text/catalogue.h"
+
 namespace quorvel::report {
 
 void PdfObjectWriter::Emit(const void* data, size_t size) {
@@ -24,7 +26,7 @@ void PdfObjectWriter::Header() {
 void PdfObjectWriter::Begin(int number) {
   if (text_.size() > (1u << 16)) Flush();
   offsets_[static_cast<size_t>(number - 1)] = written_ + text_.size();
-  Line(std::to_string(number) + " 0 obj");
+  Line(text::Number(number) + " 0 obj");
 }
 
 void PdfObjectWriter::Dictionary(int number, const std::vector<std::string>& lines) {
@@ -38,7 +40,7 @@ void PdfObjectWriter::Dictionary(int number, const std::vector<std::string>& lin
 void PdfObjectWriter::Stream(int number, std::string_view data, std::string_view extra,
                              bool break_before_end) {
   Begin(number);
-  Line("<< /Length " + std::to_string(data.size()) + std::string(extra) + " >>");
+  Line("<< /Length " + text::Number(data.size()) + std::string(extra) + " >>");
   Line("stream");
   if (data.size() > 4096) {
     Bytes(data.data(), data.size());
@@ -53,7 +55,7 @@ void PdfObjectWriter::Stream(int number, std::string_view data, std::string_view
 void PdfObjectWriter::Finish(int root, int info) {
   const size_t xref = written_ + text_.size();
   Line("xref");
-  Line("0 " + std::to_string(offsets_.size() + 1));
+  Line("0 " + text::Number(offsets_.size() + 1));
   Line("0000000000 65535 f");
   for (size_t offset : offsets_) {
     char entry[32];
@@ -64,7 +66,7 @@ void PdfObjectWriter::Finish(int root, int info) {
   Flush();
   Line("trailer");
   Line("<<");
-  Line("/Size " + std::to_string(offsets_.size() + 1));
+  Line("/Size " + text::Number(offsets_.size() + 1));
   Line("/Root " + Ref(root));
   Line("/Info " + Ref(info));
   if (identify_) {
@@ -76,7 +78,7 @@ void PdfObjectWriter::Finish(int root, int info) {
   Line(">>");
   Line("");
   Line("startxref");
-  Line(std::to_string(xref));
+  Line(text::Number(xref));
   Line("%%EOF");
   Flush();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "report/streams.h"
+#include "text/catalogue.h"
 
 namespace quorvel::report {
 
@@ -23,7 +24,7 @@ class PdfObjectWriter {
     offsets_.push_back(0);
     return static_cast<int>(offsets_.size());
   }
-  static std::string Ref(int number) { return std::to_string(number) + " 0 R"; }
+  static std::string Ref(int number) { return text::Number(number) + " 0 R"; }
 
   // "%PDF-1.3" and the line of bytes above 127 that marks the file as binary.
   void Header();

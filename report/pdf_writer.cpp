@@ -96,7 +96,7 @@ std::string FormatG3(double v) {
 }
 
 std::string FormatD4(int v) {
-  std::string digits = std::to_string(v < 0 ? -static_cast<long>(v) : v);
+  std::string digits = text::Number(v < 0 ? -static_cast<long>(v) : v);
   if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
   return v < 0 ? "-" + digits : digits;
 }
@@ -266,7 +266,7 @@ void TRenderPDF::FontChanged(const RenderFont& font) {
   if (index < 0) {
     // Appended rather than "F" + number: GCC 12 warns falsely about the concatenation.
     std::string resource = "F";
-    resource += std::to_string(fonts_.size() + 1);
+    resource += text::Number(fonts_.size() + 1);
     const bool courier = IsCourier(base);
     fonts_.push_back({base, std::move(resource),
                       embedded ? &embedded->widths : &StandardFontWidths(base), courier, embedded});

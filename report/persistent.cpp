@@ -9,6 +9,7 @@
 #include "report/arena.h"
 #include "report/document.h"
 #include "report/document_private.h"
+#include "text/catalogue.h"
 
 namespace quorvel::report {
 
@@ -66,7 +67,7 @@ std::unique_ptr<TReportComponent> MakeComponent(uint8_t code, TReportComponent* 
     case kReport:
       return std::make_unique<TReport>(owner);
   }
-  throw EReportClass("Class not registered: code " + std::to_string(code));
+  throw EReportClass("Class not registered: code " + text::Number(code));
 }
 
 }  // namespace internal

@@ -9,6 +9,7 @@
 #include "report/pdf_objects.h"
 #include "report/pdf_writer.h"
 #include "report/streams.h"
+#include "text/catalogue.h"
 
 namespace quorvel::report {
 
@@ -90,7 +91,7 @@ void SinglePagePdf::Text(std::string_view text, int font, double points, double 
                          const Cmyk& colour, int quarter_turns) {
   for (char c : text) used_[static_cast<unsigned char>(c)] = true;
   content_ += "BT\n" + Colour(colour, false);
-  content_ += "/F" + std::to_string(font + 1) + " " + Number(points) + " Tf\n";
+  content_ += "/F" + text::Number(font + 1) + " " + Number(points) + " Tf\n";
   const std::string at = Number(x * 72) + " " + Number((height_ - y) * 72);
   // A quarter turn clockwise runs the text down the page, its letters' tops to the right.
   content_ += (quarter_turns % 4 == 1 ? "0 -1 1 0 " : "1 0 0 1 ") + at + " Tm\n";
@@ -122,7 +123,7 @@ std::string SinglePagePdf::File(const std::string& title, const std::string& aut
                  {"/Type /Pages", "/Count 1", "/Kids [ " + PdfObjectWriter::Ref(page) + " ]"});
   std::string fonts;
   for (size_t i = 0; i < fonts_.size(); ++i) {
-    fonts += "/F" + std::to_string(i + 1) + " " + PdfObjectWriter::Ref(objects[i].font) + " ";
+    fonts += "/F" + text::Number(i + 1) + " " + PdfObjectWriter::Ref(objects[i].font) + " ";
   }
   auto box = [this](const Rect& r) {
     return "[" + Number(r.left * 72) + " " + Number((height_ - r.Bottom()) * 72) + " " +

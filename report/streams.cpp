@@ -327,7 +327,7 @@ void ByteWriter::String(std::string_view s, bool long_lengths) {
 
 void ByteReader::ThrowPastEnd(size_t wanted) const {
   throw StreamReadError(
-      "Read beyond the end of the stream (" + std::to_string(wanted) + " bytes wanted)", pos_);
+      "Read beyond the end of the stream (" + text::Number(wanted) + " bytes wanted)", pos_);
 }
 
 std::string ByteReader::String(bool long_lengths) { return std::string(StringView(long_lengths)); }

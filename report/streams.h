@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "report/temporary_files.h"
+#include "text/catalogue.h"
 
 namespace quorvel::report {
 
@@ -21,7 +22,7 @@ namespace quorvel::report {
 class StreamReadError : public std::runtime_error {
  public:
   StreamReadError(const std::string& what, uint64_t offset)
-      : std::runtime_error(what + " at byte offset " + std::to_string(offset)), offset_(offset) {}
+      : std::runtime_error(what + " at byte offset " + text::Number(offset)), offset_(offset) {}
   // `error` with `note` added to its message ("of FILE", "; the pages so far are in ...").
   StreamReadError(const StreamReadError& error, const std::string& note)
       : std::runtime_error(error.what() + note), offset_(error.offset_) {}

@@ -138,7 +138,7 @@ TemporaryFile::TemporaryFile(const std::string& path, bool hidden) {
   const std::string prefix = (hidden ? "." : "") + path.substr(folder.size());
   // What killed runs left in this folder goes before this run adds its own.
   RemoveStaleTemporaryFiles(folder);
-  const std::string suffix = std::string(kMarker) + std::to_string(getpid()) + ".";
+  const std::string suffix = std::string(kMarker) + text::Number(getpid()) + ".";
   std::string pattern = folder +
                         Shortened(prefix, suffix.size() + kUniqueLength, NameLimit(folder)) +
                         suffix + std::string(kUniqueLength, 'X');
@@ -274,7 +274,7 @@ std::string KeptFileName(const std::string& target, long pid, std::string_view u
   const size_t slash = target.find_last_of('/');
   const std::string folder =
       slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string suffix = std::string(kKeptMarker) + std::to_string(pid) + ".";
+  const std::string suffix = std::string(kKeptMarker) + text::Number(pid) + ".";
   return folder +
          Shortened("." + target.substr(folder.size()), suffix.size() + kUniqueLength,
                    NameLimit(folder)) +

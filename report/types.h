@@ -37,8 +37,8 @@ using TColor = int32_t;
 // of each name instead of a string each.
 class FontName {
  public:
-  FontName(std::string_view name = "Arial") : name_(&Intern(name)) {}  // NOLINT: implicit
-  FontName(const char* name) : FontName(std::string_view(name)) {}    // NOLINT: implicit
+  FontName(std::string_view name = "Arial") : name_(&Intern(name)) {}      // NOLINT: implicit
+  FontName(const char* name) : FontName(std::string_view(name)) {}         // NOLINT: implicit
   FontName(const std::string& name) : FontName(std::string_view(name)) {}  // NOLINT: implicit
   const std::string& str() const { return *name_; }
   operator const std::string&() const { return *name_; }  // NOLINT: implicit

@@ -97,7 +97,7 @@ void Frame(const Sheet& sheet, const PageSpec& spec, const TemplateContext& cont
     sheet.TextIn(footer.text, live.left, SameBaseline(foot, type.folio, footer.size), width,
                  footer.size, pjCenter);
   }
-  sheet.TextIn(std::to_string(spec.number), live.left, foot, width, type.folio,
+  sheet.TextIn(text::Number(spec.number), live.left, foot, width, type.folio,
                spec.RightHand() ? pjRight : pjLeft);
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "pages/templates/templates.h"
+#include "text/catalogue.h"
 
 namespace quorvel::pages {
 namespace {
@@ -105,7 +106,7 @@ void DrawStandardPuzzles(const Sheet& sheet, const PageSpec& spec, TemplateConte
 
 void DrawStandardAnswers(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
   context.progress.SetCaption(text::Tr("Create Answers - ") + text::Number(spec.step) + "/" +
-                              std::to_string(spec.of));
+                              text::Number(spec.of));
   context.progress.SetPosition(40 + spec.step * 40 / spec.of);
   context.progress.ProcessEvents();
   sheet.Text(context.words.title.text, 5.1, 0.6, context.words.title.size);
