@@ -253,7 +253,7 @@ void TForm1::BuildCoverGroup() {
   cb_theme = new QComboBox(covergroup);
   cb_theme->setObjectName(QStringLiteral("cb_theme"));
   for (const pages::CoverTheme& theme : pages::CoverThemes()) {
-    cb_theme->addItem(QString::fromStdString(text::TrC("theme", theme.caption)),
+    cb_theme->addItem(QString::fromStdString(text::Tr(theme.caption)),
                       QString::fromLatin1(theme.name));
   }
   auto* theme_label = new QLabel(tr("T&heme:"), covergroup);

@@ -310,31 +310,11 @@ std::string PaperStockName(PaperStock stock) {
 
 const std::vector<CoverTheme>& CoverThemes() {
   static const std::vector<CoverTheme> themes = {
-      {"midnight",
-       text::MsgC("theme", "Midnight").id,
-       {1, 0.75, 0.2, 0.55},
-       {0, 0.2, 0.9, 0},
-       true,
-       false},
-      {"sunrise",
-       text::MsgC("theme", "Sunrise").id,
-       {0, 0.12, 0.45, 0},
-       {0.05, 0.95, 0.9, 0.25},
-       false,
-       true},
-      {"forest",
-       text::MsgC("theme", "Forest").id,
-       {0.85, 0.25, 0.9, 0.45},
-       {0.25, 0, 0.55, 0},
-       true,
-       false},
-      {"paper", text::MsgC("theme", "Paper").id, {0, 0.03, 0.12, 0}, {0, 0, 0, 0.85}, false, true},
-      {"ocean",
-       text::MsgC("theme", "Ocean").id,
-       {0.25, 0, 0.05, 0},
-       {1, 0.45, 0, 0.3},
-       false,
-       true},
+      {"midnight", text::Msg("Midnight"), {1, 0.75, 0.2, 0.55}, {0, 0.2, 0.9, 0}, true, false},
+      {"sunrise", text::Msg("Sunrise"), {0, 0.12, 0.45, 0}, {0.05, 0.95, 0.9, 0.25}, false, true},
+      {"forest", text::Msg("Forest"), {0.85, 0.25, 0.9, 0.45}, {0.25, 0, 0.55, 0}, true, false},
+      {"paper", text::Msg("Paper"), {0, 0.03, 0.12, 0}, {0, 0, 0, 0.85}, false, true},
+      {"ocean", text::Msg("Ocean"), {0.25, 0, 0.05, 0}, {1, 0.45, 0, 0.3}, false, true},
   };
   return themes;
 }

@@ -1,7 +1,7 @@
 #include "text/catalogue.h"
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -41,76 +41,54 @@ class PluralRule {
     return true;
   }
   uint64_t Conditional() {
-    const uint64_t test = Or();
+    const uint64_t test = Binary();
     if (!Take("?")) return test;
     const uint64_t yes = Conditional();
     if (!Take(":")) ok_ = false;
     const uint64_t no = Conditional();
     return test ? yes : no;
   }
-  uint64_t Or() {
-    uint64_t v = And();
-    while (Take("||")) v = (And() != 0) || v;
-    return v;
+  // The binary operators by precedence, loosest first; a level's operands are the next level's.
+  struct Operator {
+    std::string_view token;
+    uint64_t (*apply)(uint64_t, uint64_t);
+  };
+  static const std::vector<std::vector<Operator>>& Levels() {
+    static const std::vector<std::vector<Operator>> levels = {
+        {{"||", [](uint64_t a, uint64_t b) -> uint64_t { return a || b; }}},
+        {{"&&", [](uint64_t a, uint64_t b) -> uint64_t { return a && b; }}},
+        {{"==", [](uint64_t a, uint64_t b) -> uint64_t { return a == b; }},
+         {"!=", [](uint64_t a, uint64_t b) -> uint64_t { return a != b; }}},
+        {{"<=", [](uint64_t a, uint64_t b) -> uint64_t { return a <= b; }},
+         {">=", [](uint64_t a, uint64_t b) -> uint64_t { return a >= b; }},
+         {"<", [](uint64_t a, uint64_t b) -> uint64_t { return a < b; }},
+         {">", [](uint64_t a, uint64_t b) -> uint64_t { return a > b; }}},
+        {{"+", [](uint64_t a, uint64_t b) { return a + b; }},
+         {"-", [](uint64_t a, uint64_t b) { return a - b; }}},
+        {{"*", [](uint64_t a, uint64_t b) { return a * b; }},
+         {"/", [](uint64_t a, uint64_t b) { return a / b; }},
+         {"%", [](uint64_t a, uint64_t b) { return a % b; }}},
+    };
+    return levels;
   }
-  uint64_t And() {
-    uint64_t v = Equality();
-    while (Take("&&")) v = (Equality() != 0) && v;
-    return v;
-  }
-  uint64_t Equality() {
-    uint64_t v = Relation();
+  uint64_t Binary(size_t level = 0) {
+    if (level == Levels().size()) return Unary();
+    uint64_t v = Binary(level + 1);
     for (;;) {
-      if (Take("=="))
-        v = v == Relation();
-      else if (Take("!="))
-        v = v != Relation();
-      else
-        return v;
-    }
-  }
-  uint64_t Relation() {
-    uint64_t v = Sum();
-    for (;;) {
-      if (Take("<="))
-        v = v <= Sum();
-      else if (Take(">="))
-        v = v >= Sum();
-      else if (Take("<"))
-        v = v < Sum();
-      else if (Take(">"))
-        v = v > Sum();
-      else
-        return v;
-    }
-  }
-  uint64_t Sum() {
-    uint64_t v = Product();
-    for (;;) {
-      if (Take("+"))
-        v += Product();
-      else if (Take("-"))
-        v -= Product();
-      else
-        return v;
-    }
-  }
-  uint64_t Product() {
-    uint64_t v = Unary();
-    for (;;) {
-      if (Take("*")) {
-        v *= Unary();
-      } else if (Take("/") || Take("%")) {
-        const bool divide = rule_[at_ - 1] == '/';
-        const uint64_t d = Unary();
-        if (d == 0) {
-          ok_ = false;
-          return 0;
+      const Operator* taken = nullptr;
+      for (const Operator& op : Levels()[level]) {
+        if (Take(op.token)) {
+          taken = &op;
+          break;
         }
-        v = divide ? v / d : v % d;
-      } else {
-        return v;
       }
+      if (taken == nullptr) return v;
+      const uint64_t w = Binary(level + 1);
+      if ((taken->token == "/" || taken->token == "%") && w == 0) {
+        ok_ = false;
+        return 0;
+      }
+      v = taken->apply(v, w);
     }
   }
   uint64_t Unary() {
@@ -220,30 +198,31 @@ std::optional<Catalogue> Catalogue::Parse(std::string mo, std::string* problem) 
   return c;
 }
 
+namespace {
+
+// The key of `id` in `context` in a compiled catalogue: "CONTEXT\x04ID", or the id alone; built
+// in `buffer` when it needs building.
+std::string_view Key(std::string_view context, std::string_view id, std::string& buffer) {
+  if (context.empty()) return id;
+  buffer.append(context).push_back('\x04');
+  buffer.append(id);
+  return buffer;
+}
+
+}  // namespace
+
 std::string_view Catalogue::Find(std::string_view context, std::string_view id) const {
   if (messages_.empty() || id.empty()) return id;
-  std::string key;
-  std::string_view look = id;
-  if (!context.empty()) {
-    key.append(context).push_back('\x04');
-    key.append(id);
-    look = key;
-  }
-  const auto found = messages_.find(look);
+  std::string buffer;
+  const auto found = messages_.find(Key(context, id, buffer));
   if (found == messages_.end() || found->second.empty()) return id;
   return found->second.substr(0, found->second.find('\0'));
 }
 
 std::string_view Catalogue::FindPlural(std::string_view context, std::string_view id,
                                        std::string_view plural, uint64_t n) const {
-  std::string key;
-  std::string_view look = id;
-  if (!context.empty()) {
-    key.append(context).push_back('\x04');
-    key.append(id);
-    look = key;
-  }
-  const auto found = messages_.find(look);
+  std::string buffer;
+  const auto found = messages_.find(Key(context, id, buffer));
   if (found == messages_.end() || found->second.empty()) return n == 1 ? id : plural;
   uint64_t form = n != 1;
   if (!plural_rule_.empty()) form = PluralRule(plural_rule_, n).Value().value_or(form);
