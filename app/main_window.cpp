@@ -480,9 +480,12 @@ void TForm1::OptionsChanged() {
     // The same seed for every preview, in the preview maker's own random source: the run's
     // maker keeps its own.
     preview_maker_->Random().SetSeedCounter(puzzle::MakeSequenceCounter(2600));
-    pages::BookOptions o = Options();
+    // The controls read once: the whole book's options, and its cover's.
+    const pages::BookRequest request = Request();
+    const int whole_pages = pages::BookPageCount(request.book);
+    pages::BookOptions o = request.book;
     // Pages placed as those of the whole book would be.
-    preview_maker_->layout_page_count = pages::BookPageCount(o);
+    preview_maker_->layout_page_count = whole_pages;
     // A book of one page a section, unless the contents are shown: they name the whole book's
     // pages.
     if (cb_preview->currentIndex() != 3) {
@@ -495,13 +498,13 @@ void TForm1::OptionsChanged() {
     ++preview_builds_;
     if (cb_preview->currentIndex() == 4) {
       // The cover of the whole book, from the preview's puzzles.
-      const pages::BookOptions whole = Options();
+      const pages::BookOptions& whole = request.book;
       int puzzles = 0;
       for (const pages::Section& part : whole.Parts()) puzzles += part.count;
-      const pages::CoverBook made{pages::BookPageCount(whole), puzzles, &preview_maker_->Picked()};
+      const pages::CoverBook made{whole_pages, puzzles, &preview_maker_->Picked()};
       std::vector<report::SinglePagePdf::Op> drawing;
-      pages::MakeCover(whole, CoverChoices(), made, nullptr, &drawing);
-      const pages::CoverGeometry g = pages::CoverGeometryOf(whole, CoverChoices(), made.pages);
+      pages::MakeCover(whole, request.cover, made, nullptr, &drawing);
+      const pages::CoverGeometry g = pages::CoverGeometryOf(whole, request.cover, made.pages);
       picture->setPixmap(QPixmap::fromImage(PaintCover(
           drawing, g.Width(), g.Height(), kPreviewWidth, kPreviewHeight, devicePixelRatioF())));
       return;
@@ -630,8 +633,7 @@ pages::BookRequest TForm1::Request() const {
   // The switches and texts the option table gives a control: their controls' values.
   for (const pages::OptionSpec& spec : pages::BookOptionSpecs()) {
     if (spec.control.empty()) continue;
-    QObject* control = findChild<QObject*>(
-        QString::fromLatin1(spec.control.data(), static_cast<qsizetype>(spec.control.size())));
+    QObject* control = BoundControl(spec);
     if (auto* box = qobject_cast<QCheckBox*>(control)) {
       spec.set_on(r, box->isChecked());
     } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
@@ -643,11 +645,15 @@ pages::BookRequest TForm1::Request() const {
   return r;
 }
 
+QObject* TForm1::BoundControl(const pages::OptionSpec& spec) const {
+  return findChild<QObject*>(
+      QString::fromLatin1(spec.control.data(), static_cast<qsizetype>(spec.control.size())));
+}
+
 void TForm1::ShowBoundOptions(const pages::BookRequest& r) {
   for (const pages::OptionSpec& spec : pages::BookOptionSpecs()) {
     if (spec.control.empty()) continue;
-    QObject* control = findChild<QObject*>(
-        QString::fromLatin1(spec.control.data(), static_cast<qsizetype>(spec.control.size())));
+    QObject* control = BoundControl(spec);
     if (auto* box = qobject_cast<QCheckBox*>(control)) {
       box->setChecked(spec.get_on(r));
     } else if (auto* line = qobject_cast<QLineEdit*>(control)) {

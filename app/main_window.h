@@ -21,6 +21,7 @@
 #include "app/book_part.h"
 #include "app/dialogs.h"
 #include "pages/book.h"
+#include "pages/option_schema.h"
 #include "pages/request.h"
 #include "quorvel/version.h"
 
@@ -98,6 +99,8 @@ class TForm1 : public QWidget {
   pages::CoverOptions ChoiceCover() const;
   // Sets the controls the option table names for its switches and texts.
   void ShowBoundOptions(const pages::BookRequest& request);
+  // The control the option table names for `spec`, or nothing.
+  QObject* BoundControl(const pages::OptionSpec& spec) const;
   void StartRun(bool samurai);
   // The page the preview shows of the book it was built as: which the preview choice names.
   int PreviewPage() const;

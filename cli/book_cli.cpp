@@ -134,7 +134,7 @@ std::string CandidateKinds() {
   for (const puzzle::KindInfo& k : puzzle::Kinds()) {
     if (k.candidates) names.push_back(puzzle::KindCaption(k));
   }
-  return pages::JoinNames(names);
+  return text::AndList(names);
 }
 
 // The one line of a name that is no place for an output file, or that names a file already

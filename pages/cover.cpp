@@ -89,23 +89,6 @@ text::Message NoRoom(const char* what, const std::string& words, int font, doubl
                               report::GeneralNumber(points), std::move(why)});
 }
 
-std::string LevelRange(const BookOptions& book) {
-  int low = 5, high = 0;
-  for (const Section& s : book.Parts())
-    low = std::min(low, s.level), high = std::max(high, s.level);
-  const std::string variant = OneVariantTitle(book);
-  std::string range;
-  if (!variant.empty()) {
-    range = low == high ? text::Fill(text::Tr("{1} {2}"), {LevelWord(low), variant})
-                        : text::Fill(text::Tr("{1} to {2} {3}"),
-                                     {LevelWord(low), LevelWord(high), variant});
-  } else {
-    range = low == high ? LevelCaption(low)
-                        : text::Fill(text::Tr("{1} to {2}"), {LevelWord(low), LevelWord(high)});
-  }
-  return PageWords(range);
-}
-
 // The parts of a cover laid out for its words: everything but the drawing itself.
 struct CoverLayout {
   CoverGeometry g;
@@ -388,7 +371,7 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
   const std::vector<PickedPuzzle>& picked = made.picked ? *made.picked : kNone;
   if (!picked.empty() && l.grid.width > 0.5) DrawGrid(pdf, l.grid, picked.front());
   const int count = made.puzzles;
-  const Lines levels{{LevelRange(book)}, 14, 1.2};
+  const Lines levels{{PageWords(LevelRangeWords(book, false))}, 14, 1.2};
   const Lines puzzles{
       {PageWords(text::TrN("{n} puzzle with its solution", "{n} puzzles with solutions",
                            static_cast<uint64_t>(count)))},

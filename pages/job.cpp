@@ -17,8 +17,6 @@ std::vector<std::string> RunOutputs(const RunFiles& files) {
   return outputs;
 }
 
-std::string JoinNames(const std::vector<std::string>& names) { return text::AndList(names); }
-
 std::optional<PrintSummary> RunBook(BookMaker& maker, const RunFiles& files) {
   const BookRequest& request = files.request;
   // A signal that ends the run says what is on the disk: before the commit every file as it
@@ -33,12 +31,12 @@ std::optional<PrintSummary> RunBook(BookMaker& maker, const RunFiles& files) {
       existing.empty()
           ? text::Tr("no book was written")
           : text::Fill(text::TrN("{1} is as it was", "{1} are as they were", existing.size()),
-                       {JoinNames(existing)});
+                       {text::AndList(existing)});
   report::SetInterruptMessage(files.lead + as_it_was + "\n");
   maker.committed_message =
       files.lead +
       text::Fill(text::TrN("{1} was written", "{1} were written", outputs.size()),
-                 {JoinNames(outputs)}) +
+                 {text::AndList(outputs)}) +
       "\n";
   if (request.seed) maker.Random().SetSeedCounter(puzzle::MakeSequenceCounter(*request.seed));
   maker.Renderer().ReplaceExisting = files.replace;

@@ -26,9 +26,6 @@ struct RunFiles {
 // The names the run writes, the book's first.
 std::vector<std::string> RunOutputs(const RunFiles& files);
 
-// "a", "a and b", "a, b and c".
-std::string JoinNames(const std::vector<std::string>& names);
-
 // Makes the book and its files with `maker` (its progress and `completed` as the front end set
 // them; its seed counter set from the request's seed when there is one) and commits them
 // together; returns the print summary of a print-ready book. Throws as BookMaker::Build does,

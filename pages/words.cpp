@@ -190,6 +190,18 @@ std::string OneVariantTitle(const BookOptions& o) {
   return parts.empty() ? std::string() : puzzle::KindTitle(parts.front().kind);
 }
 
+std::string LevelRangeWords(const BookOptions& o, bool caption_last) {
+  int low = 5, high = 0;
+  for (const Section& s : o.Parts()) low = std::min(low, s.level), high = std::max(high, s.level);
+  if (const std::string variant = OneVariantTitle(o); !variant.empty()) {
+    if (low == high) return text::Fill(text::Tr("{1} {2}"), {LevelWord(low), variant});
+    return text::Fill(text::Tr("{1} to {2} {3}"), {LevelWord(low), LevelWord(high), variant});
+  }
+  if (low == high) return LevelCaption(low);
+  return text::Fill(text::Tr("{1} to {2}"),
+                    {LevelWord(low), caption_last ? LevelCaption(high) : LevelWord(high)});
+}
+
 std::optional<std::string> PageEncoding(std::string_view utf8) {
   std::string out;
   for (size_t i = 0; i < utf8.size(); ++i) {
@@ -243,20 +255,6 @@ Places PlacesOf(const BookOptions& o) {
 
 namespace {
 
-// The book design's title: the level caption, or for parts of several levels the easiest and
-// the hardest, "Easy to Hard Sudoku"; a book of one variant names it, "Easy to Hard X-Sudoku".
-std::string DefaultBookTitle(const BookOptions& o) {
-  const std::vector<Section> parts = o.Parts();
-  int low = 5, high = 0;
-  for (const Section& s : parts) low = std::min(low, s.level), high = std::max(high, s.level);
-  if (const std::string variant = OneVariantTitle(o); !variant.empty()) {
-    if (low == high) return text::Fill(text::Tr("{1} {2}"), {LevelWord(low), variant});
-    return text::Fill(text::Tr("{1} to {2} {3}"), {LevelWord(low), LevelWord(high), variant});
-  }
-  if (low == high) return LevelCaption(low);
-  return text::Fill(text::Tr("{1} to {2}"), {LevelWord(low), LevelCaption(high)});
-}
-
 // The words of a book and, when one of them cannot be printed, why.
 struct Measured {
   BookWords words;
@@ -267,7 +265,7 @@ Measured Measure(const BookOptions& o) {
   Measured m;
   const Places at = PlacesOf(o);
   if (o.BookDesign()) {
-    m.words.title = {PageWords(DefaultBookTitle(o)), at.largest};
+    m.words.title = {PageWords(LevelRangeWords(o, true)), at.largest};
   } else {
     m.words.title.text = PageWords(BookTitle(o.puzzles.level));
     m.words.footer.text = kMakerAddress;

@@ -24,6 +24,11 @@ std::string BookTitle(int level);
 // book of Standard or Samurai puzzles or of several kinds.
 std::string OneVariantTitle(const BookOptions& o);
 
+// The levels of a book's parts as its title and its cover name them: a level's caption ("Hard
+// Sudoku"), or the easiest and the hardest, "Easy to Hard Sudoku" (`caption_last`) or "Easy to
+// Hard"; a book of one variant names it, "Easy to Hard X-Sudoku".
+std::string LevelRangeWords(const BookOptions& o, bool caption_last);
+
 // The footer printed on every page unless the publisher gives one.
 inline constexpr const char* kMakerAddress = "www.tessaly.example";
 

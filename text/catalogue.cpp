@@ -287,8 +287,6 @@ UseCatalogue::UseCatalogue(const Catalogue& catalogue) : previous_(current) {
 
 UseCatalogue::~UseCatalogue() { current = previous_; }
 
-std::string Tr(const char* id) { return std::string(Current().Find({}, id)); }
-
 std::string Tr(std::string_view id) { return std::string(Current().Find({}, id)); }
 
 std::string TrC(const char* context, const char* id) {

@@ -79,7 +79,6 @@ struct ContextMsg {
 constexpr ContextMsg MsgC(const char* context, const char* id) { return {context, id}; }
 
 // `id` in the current catalogue.
-std::string Tr(const char* id);
 std::string Tr(std::string_view id);
 // `id` in `context` ("level" for "Hard" the level's name, for example).
 std::string TrC(const char* context, const char* id);
