@@ -23,8 +23,8 @@ std::vector<Line> BankLines(int v) {
   std::vector<Line> lines;
   for (std::string_view text :
        quorvel::banks::BuiltInBanks().Bank(quorvel::puzzle::BankSet::kClassicBanks + v)) {
-    const quorvel::puzzle::VariantPuzzle p = quorvel::puzzle::ParseVariantLine(kind, text);
-    lines.push_back({quorvel::puzzle::VariantGeometry(kind, p.layout), p.puzzle});
+    const quorvel::puzzle::Puzzle p = quorvel::puzzle::FromLine(kind, text);
+    lines.push_back({quorvel::puzzle::GeometryOf(p), quorvel::puzzle::Symbols(p.givens)});
   }
   return lines;
 }

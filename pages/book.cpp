@@ -274,13 +274,10 @@ void BookMaker::PickPuzzles(const BookOptions& options) {
     supply_.FillBatch(options.puzzles.level, count, options.Unique());
     const auto& draws = supply_.Draws();
     for (int k = 1; k <= count; ++k) {
-      picked_.push_back({options.puzzles.kind,
-                         options.puzzles.level,
-                         supply_.Puzzle(k),
-                         supply_.Solution(k),
-                         {},
-                         {},
-                         {draws.at(static_cast<size_t>(k - 1))}});
+      puzzle::Puzzle p = puzzle::FromClassic(supply_.Puzzle(k), supply_.Solution(k));
+      p.kind = options.puzzles.kind;
+      picked_.push_back(
+          {std::move(p), options.puzzles.level, {}, {draws.at(static_cast<size_t>(k - 1))}});
     }
     return;
   }
@@ -291,7 +288,7 @@ void BookMaker::PickPuzzles(const BookOptions& options) {
     const puzzle::SamuraiGrids grids = puzzle::AssembleSamurai(supply_, level);
     samurai_.Store(k, grids);
     picked_.push_back(
-        {options.puzzles.kind, options.puzzles.level, {}, {}, {}, grids, supply_.Draws()});
+        {{options.puzzles.kind, 9, {}, {}, {}, {}}, options.puzzles.level, grids, supply_.Draws()});
   }
 }
 
@@ -303,21 +300,17 @@ void BookMaker::PickBookPuzzles(const BookOptions& options) {
     const int bank_level = puzzle::GetBankLevel(part.level);
     for (int k = 0; k < part.count; ++k) {
       PickedPuzzle& p = picked_.emplace_back();
-      p.kind = part.kind;
       p.level = part.level;
       supply_.ClearDraws();
       if (part.Samurai()) {
         p.grids = puzzle::AssembleSamurai(supply_, bank_level);
       } else if (puzzle::IsVariant(part.kind)) {
-        puzzle::VariantPuzzle v = supply_.PickVariant(part.kind, part.level);
-        p.puzzle = std::move(v.puzzle);
-        p.solution = std::move(v.solution);
-        p.layout = std::move(v.layout);
+        p.puzzle = supply_.PickVariant(part.kind, part.level);
       } else {
         supply_.LevelPick(bank_level);
-        p.puzzle = supply_.Grid().PuzzleString();
-        p.solution = supply_.Grid().GetSolution();
+        p.puzzle = puzzle::FromClassic(supply_.Grid().PuzzleString(), supply_.Grid().GetSolution());
       }
+      p.puzzle.kind = part.kind;
       p.lines = supply_.Draws();
     }
   }

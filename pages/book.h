@@ -12,6 +12,7 @@
 #include "pages/sheet.h"
 #include "pages/words.h"
 #include "puzzle/banks.h"
+#include "puzzle/puzzle.h"
 #include "puzzle/samurai.h"
 #include "puzzle/supply.h"
 #include "quorvel/version.h"
@@ -36,14 +37,11 @@ text::Message SectionProblem(const Section& section);
 // ends ask before any work; the maker refuses such options too.
 text::Message OptionsProblem(const BookOptions& options, const puzzle::BankSet& banks);
 
-// A puzzle of a book, by its number in the book.
+// A puzzle of a book, by its number in the book: the puzzle, its level and where it was drawn.
 struct PickedPuzzle {
-  puzzle::PuzzleKind kind = puzzle::PuzzleKind::kStandard;
+  // Its kind, and the cells of every kind but Samurai.
+  puzzle::Puzzle puzzle;
   int level = 0;  // 0..5
-  // Standard and the variants: n x n characters each, "0" an empty cell of the puzzle.
-  std::string puzzle, solution;
-  // Jigsaw: the region of each cell, 81 characters "1".."9".
-  std::string layout;
   // Samurai: the five grids as the Samurai store keeps them.
   puzzle::SamuraiGrids grids;
   // The bank lines it was made from: one, or one a Samurai grid in grid order.

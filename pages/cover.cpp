@@ -187,11 +187,10 @@ double Lightness(const Cmyk& c) {
   return 0.2126 * channel(c.c) + 0.7152 * channel(c.m) + 0.0722 * channel(c.y);
 }
 
-// A puzzle of the book as the book prints it: 81 characters, "0" an empty cell.
-std::string PuzzleOf(const PickedPuzzle& p) {
-  if (p.kind != puzzle::PuzzleKind::kSamurai) return p.puzzle;
-  // The centre grid of a Samurai puzzle.
-  return puzzle::SplitLine(p.grids[0]).puzzle;
+// A puzzle of the book as the cover shows it: a Samurai puzzle by its centre grid.
+puzzle::Puzzle PuzzleOf(const PickedPuzzle& p) {
+  if (!puzzle::KindOf(p.puzzle.kind).five_grids) return p.puzzle;
+  return puzzle::FromLine(puzzle::PuzzleKind::kSamurai, p.grids[0]);
 }
 
 // The cover's page as a grid's canvas: rules of 0.75 pt and 2 pt, cells shaded 15% black, the
@@ -226,14 +225,13 @@ class CoverCanvas : public GridCanvas {
 void DrawVariantGrid(report::SinglePagePdf& pdf, const Rect& at, const PickedPuzzle& p) {
   pdf.FillRect(at, Cmyk::White());
   CoverCanvas canvas(pdf);
-  DrawGrid(canvas, puzzle::KindOf(p.kind), puzzle::VariantGeometry(p.kind, p.layout), p.puzzle,
-           at.left, at.top, at.width);
+  DrawGrid(canvas, p.puzzle, false, at.left, at.top, at.width);
 }
 
 // A grid on a white square: thin cell rules, heavy box rules, the givens in black.
 void DrawGrid(report::SinglePagePdf& pdf, const Rect& at, const PickedPuzzle& p) {
-  if (puzzle::IsVariant(p.kind)) return DrawVariantGrid(pdf, at, p);
-  const std::string puzzle = PuzzleOf(p);
+  if (puzzle::IsVariant(p.puzzle.kind)) return DrawVariantGrid(pdf, at, p);
+  const puzzle::Puzzle puzzle = PuzzleOf(p);
   pdf.FillRect(at, Cmyk::White());
   const double c = at.width / 9;
   for (int k = 0; k <= 9; ++k) {
@@ -245,10 +243,10 @@ void DrawGrid(report::SinglePagePdf& pdf, const Rect& at, const PickedPuzzle& p)
   const double cap = 0.688 * size / 72;
   for (int i = 0; i < 9; ++i) {
     for (int j = 0; j < 9; ++j) {
-      const char d = puzzle.size() == 81 ? puzzle[static_cast<size_t>(i * 9 + j)] : '0';
-      if (d < '1' || d > '9') continue;
-      const std::string text(1, d);
-      // The string runs down the page column by column.
+      const int d = puzzle.Cells() == 81 && !puzzle.givens.empty() ? puzzle.Given(j, i) : 0;
+      if (d == 0) continue;
+      const std::string text(1, puzzle::Symbol(d));
+      // Column by column, as the classic pages draw their digits.
       const double x = at.left + i * c + (c - pdf.TextWidth(text, kRegular, size)) / 2;
       const double y = at.top + j * c + (c + cap) / 2;
       pdf.Text(text, kRegular, size, x, y, Cmyk::Black());

@@ -2,9 +2,11 @@
 
 namespace quorvel::pages {
 
-void DrawGrid(GridCanvas& canvas, const puzzle::KindInfo& kind,
-              const puzzle::GridGeometry& geometry, std::string_view cells, double x, double y,
+void DrawGrid(GridCanvas& canvas, const puzzle::Puzzle& puzzle, bool solution, double x, double y,
               double side) {
+  const puzzle::KindInfo& kind = puzzle::KindOf(puzzle.kind);
+  const puzzle::GridGeometry geometry = puzzle::GeometryOf(puzzle);
+  const std::vector<uint8_t>& cells = solution ? puzzle.solution : puzzle.givens;
   const int n = geometry.Size();
   const double c = side / n;
   // The shading first, under the rules and digits.
@@ -22,8 +24,8 @@ void DrawGrid(GridCanvas& canvas, const puzzle::KindInfo& kind,
   }
   for (int r = 0; r < n; ++r) {
     for (int col = 0; col < n; ++col) {
-      const char digit = cells.at(static_cast<size_t>(r * n + col));
-      if (digit != '0') canvas.Digit(x + col * c, y + r * c, c, digit);
+      const int digit = cells.at(static_cast<size_t>(r * n + col));
+      if (digit != 0) canvas.Digit(x + col * c, y + r * c, c, puzzle::Symbol(digit));
     }
   }
 }

@@ -2,10 +2,7 @@
 // sheet) and the cover (through its PDF page), and so the window's previews of both.
 #pragma once
 
-#include <string_view>
-
-#include "puzzle/geometry.h"
-#include "puzzle/kinds.h"
+#include "puzzle/puzzle.h"
 
 namespace quorvel::pages {
 
@@ -22,11 +19,10 @@ class GridCanvas {
   virtual void Digit(double left, double top, double side, char digit) = 0;
 };
 
-// A grid of `kind` on `geometry`, `side` wide from (x, y): the cells the kind shades, every
-// cell rule light, the region borders heavy over them (each run of border in one piece), then
-// the digits of `cells` (n x n characters row by row, "0" an empty cell).
-void DrawGrid(GridCanvas& canvas, const puzzle::KindInfo& kind,
-              const puzzle::GridGeometry& geometry, std::string_view cells, double x, double y,
+// A puzzle's grid, `side` wide from (x, y): the cells its kind shades, every cell rule light,
+// the region borders heavy over them (each run of border in one piece), then its givens, or
+// every digit of its solution.
+void DrawGrid(GridCanvas& canvas, const puzzle::Puzzle& puzzle, bool solution, double x, double y,
               double side);
 
 }  // namespace quorvel::pages

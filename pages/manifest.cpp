@@ -34,16 +34,6 @@ int PuzzleBank(puzzle::PuzzleKind kind, int level) {
   return puzzle::IsVariant(kind) ? puzzle::BankOf(kind, level) + 1 : puzzle::GetBankLevel(level);
 }
 
-// A 9 x 9 string written column by column, row by row.
-std::string RowByRow(const std::string& by_columns) {
-  std::string rows(by_columns.size(), '0');
-  if (by_columns.size() != 81) return by_columns;
-  for (size_t column = 0; column < 9; ++column) {
-    for (size_t row = 0; row < 9; ++row) rows[row * 9 + column] = by_columns[column * 9 + row];
-  }
-  return rows;
-}
-
 }  // namespace
 
 namespace {
@@ -111,12 +101,13 @@ std::string ManifestText(const BookRequest& request, const BookMaker& maker,
   const std::vector<PickedPuzzle>& picked = maker.Picked();
   for (int number = 1; number <= static_cast<int>(picked.size()); ++number) {
     const PickedPuzzle& p = picked[static_cast<size_t>(number - 1)];
+    const puzzle::PuzzleKind kind = p.puzzle.kind;
     const PlannedSection& s = plan.SectionOf(number);
     json entry = {{"number", number},
                   {"section", &s - plan.sections.data() + 1},
-                  {"kind", KindName(p.kind)},
+                  {"kind", KindName(kind)},
                   {"level", LevelName(p.level)},
-                  {"bank", PuzzleBank(p.kind, p.level)},
+                  {"bank", PuzzleBank(kind, p.level)},
                   {"page", plan.PuzzlePage(number)},
                   {"answer_page", plan.AnswerPage(number)}};
     // The canonical form of a scrambled puzzle is its bank line's.
@@ -124,24 +115,25 @@ std::string ManifestText(const BookRequest& request, const BookMaker& maker,
       const puzzle::PuzzleSupply::Draw& line = p.lines.at(k);
       return maker.Banks().Form(line.bank, line.line);
     };
-    if (p.kind == puzzle::PuzzleKind::kSamurai) {
+    if (puzzle::KindOf(kind).five_grids) {
       json grids = json::array();
       for (size_t g = 0; g < p.grids.size(); ++g) {
-        const puzzle::LineStrings grid = puzzle::SplitLine(p.grids[g]);
-        grids.push_back(
-            {{"puzzle", grid.puzzle}, {"solution", grid.solution}, {"canonical", form(g)}});
+        // A grid as the Samurai store keeps it, as manifests have always written it.
+        const puzzle::Puzzle grid = puzzle::FromLine(kind, p.grids[g]);
+        grids.push_back({{"puzzle", puzzle::ClassicText(grid.givens)},
+                         {"solution", puzzle::ClassicText(grid.solution)},
+                         {"canonical", form(g)}});
       }
       entry["grids"] = std::move(grids);
     } else {
-      if (puzzle::IsVariant(p.kind)) {
-        entry["variant"] = puzzle::KindTitle(p.kind);
-        entry["size"] = puzzle::GridSize(p.kind);
-        if (!p.layout.empty()) entry["layout"] = p.layout;
+      if (puzzle::IsVariant(kind)) {
+        entry["variant"] = puzzle::KindTitle(kind);
+        entry["size"] = p.puzzle.n;
+        if (!p.puzzle.regions.empty()) entry["layout"] = puzzle::RegionsText(p.puzzle);
       }
-      // Row by row as printed: the classic strings run down the page column by column.
-      const bool by_columns = !puzzle::IsVariant(p.kind);
-      entry["puzzle"] = by_columns ? RowByRow(p.puzzle) : p.puzzle;
-      entry["solution"] = by_columns ? RowByRow(p.solution) : p.solution;
+      // Row by row as printed.
+      entry["puzzle"] = puzzle::Symbols(p.puzzle.givens);
+      entry["solution"] = puzzle::Symbols(p.puzzle.solution);
       entry["canonical"] = form(0);
     }
     puzzles.push_back(std::move(entry));
@@ -345,9 +337,9 @@ class FormsReader : public nlohmann::json_sax<json> {
       } else if (variant) {
         const size_t n = static_cast<size_t>(puzzle::GridSize(*kind));
         if (!Consistent(e.puzzle, e.solution, n * n)) return text::Tr("is not a grid of its kind");
-        puzzle::VariantPuzzle p{e.puzzle, e.solution, e.layout};
-        const std::string line = puzzle::VariantLine(*kind, p);
-        puzzle::ParseVariantLine(*kind, line);  // throws for a malformed one
+        // Throws for a malformed one.
+        const std::string line =
+            puzzle::LineOf(puzzle::FromTexts(*kind, e.puzzle, e.solution, e.layout));
         worked_out.push_back(prefix + puzzle::VariantForm(*kind, line));
         stated.push_back(&e.canonical);
       } else {

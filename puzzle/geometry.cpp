@@ -82,6 +82,25 @@ GridGeometry& GridGeometry::AddDiagonals() {
   return AddHouse(std::move(up));
 }
 
+GridGeometry& GridGeometry::AddCage(Cage cage) {
+  std::vector<int> sorted = cage.cells;
+  std::sort(sorted.begin(), sorted.end());
+  if (sorted.empty() || sorted.front() < 0 || sorted.back() >= Cells()) {
+    throw std::invalid_argument("a cage cell is off the grid");
+  }
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+    throw std::invalid_argument("a cage names a cell twice");
+  }
+  // k different digits of 1..n add up to at least 1 + .. + k and at most (n - k + 1) + .. + n.
+  const int k = static_cast<int>(sorted.size());
+  if (k > n_ || cage.sum < k * (k + 1) / 2 || cage.sum > k * (2 * n_ - k + 1) / 2) {
+    throw std::invalid_argument("no " + text::Number(k) + " different digits add up to " +
+                                text::Number(cage.sum));
+  }
+  cages_.push_back(std::move(cage));
+  return *this;
+}
+
 bool GridGeometry::BorderAbove(int row, int column) const {
   if (row <= 0 || row >= n_) return true;
   return RegionOf(row - 1, column) != RegionOf(row, column);

@@ -1,6 +1,7 @@
 // The one grid geometry: an n x n grid of digits 1..n and the houses that must each hold every
 // digit once. Rows and columns always; regions of any shape (the boxes of a classic grid, the
-// irregular regions of a jigsaw); extra houses such as the two diagonals. The page templates
+// irregular regions of a jigsaw); extra houses such as the two diagonals; and cages, cells whose
+// digits differ and add up to a sum. The page templates
 // draw a grid from it (heavy rules where regions meet), and the tools build their fast tables
 // from it.
 #pragma once
@@ -9,6 +10,13 @@
 #include <vector>
 
 namespace quorvel::puzzle {
+
+// A cage: cells (row * n + column) whose digits all differ and add up to `sum`.
+struct Cage {
+  std::vector<int> cells;
+  int sum = 0;
+  bool operator==(const Cage&) const = default;
+};
 
 class GridGeometry {
  public:
@@ -25,6 +33,9 @@ class GridGeometry {
   GridGeometry& AddHouse(std::vector<int> cells);
   // Adds both main diagonals.
   GridGeometry& AddDiagonals();
+  // Adds a cage. Throws std::invalid_argument for a cell off the grid or named twice, or a sum
+  // that different digits 1..n in that many cells cannot make.
+  GridGeometry& AddCage(Cage cage);
 
   int Size() const { return n_; }
   int Cells() const { return n_ * n_; }
@@ -52,6 +63,8 @@ class GridGeometry {
   // Every house: the rows, then the columns, then the regions, then the extra houses; each a
   // list of cell indexes in reading order.
   const std::vector<std::vector<int>>& Houses() const { return houses_; }
+  // The cages, in the order they were added.
+  const std::vector<Cage>& Cages() const { return cages_; }
 
  private:
   GridGeometry(int n, std::vector<int> regions);
@@ -59,6 +72,7 @@ class GridGeometry {
   int n_;
   std::vector<int> regions_;
   std::vector<std::vector<int>> houses_;
+  std::vector<Cage> cages_;
 };
 
 }  // namespace quorvel::puzzle

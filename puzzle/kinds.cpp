@@ -79,6 +79,7 @@ KindInfo StandardKind() {
   k.candidates = true;
   k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "tk";
   k.geometry = ClassicGeometry;
+  k.lines_by_columns = true;
   return k;
 }
 
@@ -89,6 +90,7 @@ KindInfo SamuraiKind() {
   k.five_grids = true;
   k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "tk";
   k.geometry = ClassicGeometry;
+  k.lines_by_columns = true;
   return k;
 }
 

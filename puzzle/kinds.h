@@ -64,6 +64,11 @@ struct KindInfo {
   GridGeometry (*geometry)(std::string_view layout) = nullptr;
   // Its regions change from puzzle to puzzle: a bank line carries its layout.
   bool own_layout = false;
+  // Its bank lines run down the page column by column, as the classic design reads them; the
+  // variants' run row by row.
+  bool lines_by_columns = false;
+  // Whether a scramble may relabel its digits (a kind whose cages have sums may not).
+  bool relabel = true;
   // The moves of its symmetry group that scramble a variant's puzzle (digits are relabelled
   // besides), worked out the first time they are asked for; none for the classic kinds, which
   // scramble on their own.

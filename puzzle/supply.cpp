@@ -36,10 +36,10 @@ void PuzzleSupply::PickPuzzle(int bank_index) {
   grid_.LoadBankLine(banks_.Bank(bank_index)[line]);
 }
 
-VariantPuzzle PuzzleSupply::PickVariant(PuzzleKind kind, int level) {
+Puzzle PuzzleSupply::PickVariant(PuzzleKind kind, int level) {
   const int bank = BankSet::IndexOf(kind, level);
   const uint32_t line = DrawLine(bank);
-  return Scramble(kind, ParseVariantLine(kind, banks_.Bank(bank)[line]), random_);
+  return Scramble(FromLine(kind, banks_.Bank(bank)[line]), random_);
 }
 
 uint32_t PuzzleSupply::DrawLine(int bank_index) {

@@ -45,7 +45,7 @@ class PuzzleSupply {
   // A puzzle of a variant at one of its levels, drawn from its bank as PickPuzzle draws (the
   // draw recorded with bank 5 + the bank's VariantBankIndex) and scrambled by the variant's
   // own moves. Excluded forms are the variant's key, ":" and the form ("x:...").
-  VariantPuzzle PickVariant(PuzzleKind kind, int level);
+  puzzle::Puzzle PickVariant(PuzzleKind kind, int level);
 
   // Every bank line drawn since the last ClearDraws, in draw order: its bank and its index.
   struct Draw {

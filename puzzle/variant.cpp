@@ -21,29 +21,28 @@ const std::vector<Move>& Moves(PuzzleKind kind) {
   return k.moves();
 }
 
-// The layout's regions renumbered "1".."9" in order of first appearance.
-std::string Renumbered(const std::string& layout) {
-  std::string to(10, 0), out;
-  char next = '1';
-  for (char c : layout) {
-    char& t = to[static_cast<size_t>(c - '0')];
-    if (!t) t = next++;
-    out.push_back(t);
+// The puzzle after move `m` and relabelling `digits` (digits[d - 1] the new digit of d): its
+// regions renumbered 0.. in order of first appearance, its cages' cells moved with them.
+Puzzle Apply(const Puzzle& p, const Move& m, const std::vector<int>& digits) {
+  Puzzle out = p;
+  std::vector<int> moved_to(m.size());
+  std::vector<int> region_to(static_cast<size_t>(p.n), -1);
+  int next_region = 0;
+  for (size_t i = 0; i < m.size(); ++i) {
+    const size_t old = static_cast<size_t>(m[i]);
+    moved_to[old] = static_cast<int>(i);
+    const uint8_t given = p.givens[old];
+    out.givens[i] = given == 0 ? 0 : static_cast<uint8_t>(digits[given - 1u]);
+    out.solution[i] = static_cast<uint8_t>(digits[p.solution[old] - 1u]);
+    if (!p.regions.empty()) {
+      int& to = region_to[p.regions[old]];
+      if (to < 0) to = next_region++;
+      out.regions[i] = static_cast<uint8_t>(to);
+    }
   }
-  return out;
-}
-
-VariantPuzzle Apply(const VariantPuzzle& p, const Move& m, const std::vector<int>& digits) {
-  VariantPuzzle out;
-  for (int old : m) {
-    const char given = p.puzzle[static_cast<size_t>(old)];
-    const char solved = p.solution[static_cast<size_t>(old)];
-    out.puzzle.push_back(
-        given == '0' ? '0' : static_cast<char>('0' + digits[static_cast<size_t>(given - '1')]));
-    out.solution.push_back(static_cast<char>('0' + digits[static_cast<size_t>(solved - '1')]));
-    if (!p.layout.empty()) out.layout.push_back(p.layout[static_cast<size_t>(old)]);
+  for (Cage& cage : out.cages) {
+    for (int& cell : cage.cells) cell = moved_to[static_cast<size_t>(cell)];
   }
-  if (!out.layout.empty()) out.layout = Renumbered(out.layout);
   return out;
 }
 
@@ -90,56 +89,6 @@ std::string BankName(PuzzleKind kind, int bank) {
   return std::string(KindOf(kind).bank_prefix) + text::Number(bank);
 }
 
-VariantPuzzle ParseVariantLine(PuzzleKind kind, std::string_view line) {
-  const int n = GridSize(kind), cells = n * n;
-  const bool jigsaw = KindOf(kind).own_layout;
-  const size_t length = static_cast<size_t>(jigsaw ? 2 * cells + 1 : cells);
-  if (line.size() != length) {
-    throw std::invalid_argument("a " + KindTitle(kind) + " line has " + text::Number(length) +
-                                " characters, not " + text::Number(line.size()));
-  }
-  VariantPuzzle p;
-  for (int i = 0; i < cells; ++i) {
-    const char c = line[static_cast<size_t>(i)];
-    if (c >= '1' && c < '1' + n) {
-      p.puzzle.push_back(c);
-      p.solution.push_back(c);
-    } else if (c >= 'A' && c < 'A' + n) {
-      p.puzzle.push_back('0');
-      p.solution.push_back(static_cast<char>('1' + (c - 'A')));
-    } else {
-      throw std::invalid_argument("character " + text::Number(i + 1) + " '" + std::string(1, c) +
-                                  "' is neither a digit 1.." + text::Number(n) +
-                                  " nor a letter A.." +
-                                  std::string(1, static_cast<char>('A' + n - 1)));
-    }
-  }
-  if (jigsaw) {
-    if (line[static_cast<size_t>(cells)] != ' ') {
-      throw std::invalid_argument("a Jigsaw line's puzzle and layout are parted by a space");
-    }
-    p.layout = std::string(line.substr(static_cast<size_t>(cells) + 1));
-    for (char c : p.layout) {
-      if (c < '1' || c > '9') {
-        throw std::invalid_argument("a Jigsaw layout names regions 1..9, not '" +
-                                    std::string(1, c) + "'");
-      }
-    }
-    VariantGeometry(kind, p.layout);  // nine regions of nine cells
-  }
-  return p;
-}
-
-std::string VariantLine(PuzzleKind kind, const VariantPuzzle& p) {
-  std::string line;
-  for (size_t i = 0; i < p.puzzle.size(); ++i) {
-    line.push_back(p.puzzle[i] != '0' ? p.puzzle[i]
-                                      : static_cast<char>('A' + (p.solution[i] - '1')));
-  }
-  if (KindOf(kind).own_layout) line += " " + p.layout;
-  return line;
-}
-
 GridGeometry VariantGeometry(PuzzleKind kind, std::string_view layout) {
   return KindOf(kind).geometry(layout);
 }
@@ -167,36 +116,39 @@ VariantBank VariantBankAt(int index) {
 
 int MoveCount(PuzzleKind kind) { return static_cast<int>(Moves(kind).size()); }
 
-VariantPuzzle Transform(PuzzleKind kind, const VariantPuzzle& p, int move,
-                        const std::vector<int>& digits) {
-  return Apply(p, Moves(kind).at(static_cast<size_t>(move)), digits);
+Puzzle Transform(const Puzzle& p, int move, const std::vector<int>& digits) {
+  return Apply(p, Moves(p.kind).at(static_cast<size_t>(move)), digits);
 }
 
-VariantPuzzle Scramble(PuzzleKind kind, const VariantPuzzle& p, RandomSource& random) {
-  const int n = GridSize(kind);
-  std::vector<int> digits(static_cast<size_t>(n));
+Puzzle Scramble(const Puzzle& p, RandomSource& random) {
+  std::vector<int> digits(static_cast<size_t>(p.n));
   std::iota(digits.begin(), digits.end(), 1);
-  for (int i = n - 1; i > 0; --i) {
-    std::swap(digits[static_cast<size_t>(i)], digits[random.Below(static_cast<uint32_t>(i + 1))]);
+  if (KindOf(p.kind).relabel) {
+    for (int i = p.n - 1; i > 0; --i) {
+      std::swap(digits[static_cast<size_t>(i)], digits[random.Below(static_cast<uint32_t>(i + 1))]);
+    }
   }
-  const int move = static_cast<int>(random.Below(static_cast<uint32_t>(MoveCount(kind))));
-  return Transform(kind, p, move, digits);
+  const int move = static_cast<int>(random.Below(static_cast<uint32_t>(MoveCount(p.kind))));
+  return Transform(p, move, digits);
 }
 
 std::string VariantForm(PuzzleKind kind, std::string_view line) {
-  const VariantPuzzle p = ParseVariantLine(kind, line);
-  const int n = GridSize(kind);
+  const Puzzle p = FromLine(kind, line);
   std::string best;
-  std::vector<int> digits(static_cast<size_t>(n));
+  std::vector<int> digits(static_cast<size_t>(p.n));
+  const bool relabel = KindOf(kind).relabel;
   for (const Move& m : Moves(kind)) {
     // Relabelled so that the moved solution's digits first appear in the order 1, 2, 3, ...
-    std::fill(digits.begin(), digits.end(), 0);
-    int next = 1;
-    for (int old : m) {
-      int& d = digits[static_cast<size_t>(p.solution[static_cast<size_t>(old)] - '1')];
-      if (!d) d = next++;
+    std::iota(digits.begin(), digits.end(), 1);
+    if (relabel) {
+      std::fill(digits.begin(), digits.end(), 0);
+      int next = 1;
+      for (int old : m) {
+        int& d = digits[p.solution[static_cast<size_t>(old)] - 1u];
+        if (!d) d = next++;
+      }
     }
-    const std::string candidate = VariantLine(kind, Apply(p, m, digits));
+    const std::string candidate = LineOf(Apply(p, m, digits));
     if (best.empty() || candidate < best) best = candidate;
   }
   return best;

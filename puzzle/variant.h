@@ -12,6 +12,7 @@
 #include "puzzle/geometry.h"
 #include "puzzle/kinds.h"
 #include "puzzle/options.h"
+#include "puzzle/puzzle.h"
 #include "puzzle/random.h"
 
 namespace quorvel::puzzle {
@@ -46,28 +47,15 @@ struct VariantBank {
 };
 VariantBank VariantBankAt(int index);
 
-// A variant puzzle: puzzle and solution strings of n x n characters ("0" an empty cell of the
-// puzzle) and, for Jigsaw, the region layout: 81 characters "1".."9", the region of each cell.
-struct VariantPuzzle {
-  std::string puzzle, solution, layout;
-};
-
-// A bank line of a variant: n x n characters, "1".."n" a given and "A".. an empty cell with its
-// solution digit; a Jigsaw line then has a space and its layout. Throws std::invalid_argument
-// naming what is wrong.
-VariantPuzzle ParseVariantLine(PuzzleKind kind, std::string_view line);
-std::string VariantLine(PuzzleKind kind, const VariantPuzzle& p);
-
 // The geometry a puzzle of the variant is solved on (a Jigsaw's from its layout).
 GridGeometry VariantGeometry(PuzzleKind kind, std::string_view layout = {});
 
-// A random move of the variant's symmetry group with a random relabelling of the digits, drawn
-// from `random`: the same puzzle to a solver, fresh to the eye.
-VariantPuzzle Scramble(PuzzleKind kind, const VariantPuzzle& p, RandomSource& random);
+// A random move of the puzzle's symmetry group with a random relabelling of the digits (where
+// its kind allows one), drawn from `random`: the same puzzle to a solver, fresh to the eye.
+Puzzle Scramble(const Puzzle& p, RandomSource& random);
 // The same move for a given group element and relabelling (digits[d - 1] the new digit of d);
-// for tests.
-VariantPuzzle Transform(PuzzleKind kind, const VariantPuzzle& p, int move,
-                        const std::vector<int>& digits);
+// for tests. Cages move with their cells.
+Puzzle Transform(const Puzzle& p, int move, const std::vector<int>& digits);
 // The number of moves in the variant's group (without relabelling).
 int MoveCount(PuzzleKind kind);
 

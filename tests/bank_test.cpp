@@ -86,25 +86,27 @@ TEST(Banks, EveryVariantLineIsUniqueGradedInRangeAndNoPuzzleRepeats) {
     std::set<std::string> layouts;
     for (size_t i = 0; i < bank.size(); ++i) {
       const std::string where = name + " line " + std::to_string(i + 1);
-      const puzzle::VariantPuzzle p = puzzle::ParseVariantLine(kind, bank[i]);
+      const puzzle::Puzzle p = puzzle::FromLine(kind, bank[i]);
+      const std::string layout = puzzle::RegionsText(p), grid = puzzle::Symbols(p.givens),
+                        solution = puzzle::Symbols(p.solution);
       // Every Jigsaw layout counts, audited or not.
       if (kind == puzzle::PuzzleKind::kJigsaw) {
-        ASSERT_TRUE(LayoutIsSound(p.layout)) << where;
-        layouts.insert(p.layout);
+        ASSERT_TRUE(LayoutIsSound(layout)) << where;
+        layouts.insert(layout);
       }
       if (!audit.Audits(i, bank.size())) continue;
-      const puzzle::GridGeometry geometry = puzzle::VariantGeometry(kind, p.layout);
+      const puzzle::GridGeometry geometry = puzzle::VariantGeometry(kind, layout);
       std::string found;
-      ASSERT_EQ(ConstraintSolver(geometry).CountSolutions(p.puzzle, 2, &found), 1) << where;
-      ASSERT_EQ(found, p.solution) << where;
-      const int givens = static_cast<int>(p.puzzle.size()) -
-                         static_cast<int>(std::count(p.puzzle.begin(), p.puzzle.end(), '0'));
+      ASSERT_EQ(ConstraintSolver(geometry).CountSolutions(grid, 2, &found), 1) << where;
+      ASSERT_EQ(found, solution) << where;
+      const int givens = static_cast<int>(grid.size()) -
+                         static_cast<int>(std::count(grid.begin(), grid.end(), '0'));
       EXPECT_GE(givens, spec.min_givens) << where;
       EXPECT_LE(givens, spec.max_givens) << where;
-      const ConstraintGrade grade = GradeOn(geometry, p.puzzle);
+      const ConstraintGrade grade = GradeOn(geometry, grid);
       EXPECT_TRUE(grade.solved) << where;
       EXPECT_EQ(grade.tier, spec.tier) << where;
-      EXPECT_EQ(grade.solution, p.solution) << where;
+      EXPECT_EQ(grade.solution, solution) << where;
       const std::string form = puzzle::VariantForm(kind, bank[i]);
       EXPECT_EQ(banks.Form(index, static_cast<uint32_t>(i)), form) << where;
       auto [at, added] = forms.emplace(form, i + 1);

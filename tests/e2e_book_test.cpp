@@ -278,11 +278,11 @@ TEST_F(WholeBook, EveryVariantPrintsProvenPuzzlesWithTheirRulesAndAnswers) {
     return g >= 0.8 && g <= 0.9;
   })) << "a shading of 10% to 20% grey";
   const std::string text = Shell("pdftotext " + pdf + " -").out;
-  for (const char* words : {"How to Play X-Sudoku", "How to Play Jigsaw Sudoku",
-                            "How to Play 6x6 Sudoku", "How to Play 4x4 Sudoku",
-                            "How to Play Hyper Sudoku", "Hard X-Sudoku", "Expert Jigsaw Sudoku",
-                            "Easy 6x6 Sudoku", "Very Easy 4x4 Sudoku", "Extreme Hyper Sudoku",
-                            "grey window"}) {
+  for (const char* words :
+       {"How to Play X-Sudoku", "How to Play Jigsaw Sudoku", "How to Play 6x6 Sudoku",
+        "How to Play 4x4 Sudoku", "How to Play Hyper Sudoku", "Hard X-Sudoku",
+        "Expert Jigsaw Sudoku", "Easy 6x6 Sudoku", "Very Easy 4x4 Sudoku", "Extreme Hyper Sudoku",
+        "grey window"}) {
     EXPECT_NE(text.find(words), std::string::npos) << words;
   }
 
@@ -339,8 +339,8 @@ TEST_F(WholeBook, EveryVariantPrintsProvenPuzzlesWithTheirRulesAndAnswers) {
     const tools::ConstraintSolver solver(puzzle::VariantGeometry(kind, layout));
     EXPECT_EQ(solver.CountSolutions(puzzle, 2, &solution), 1);
     EXPECT_EQ(solution, answers[k]);
-    EXPECT_EQ(m["canonical"],
-              puzzle::VariantForm(kind, puzzle::VariantLine(kind, {puzzle, solution, layout})));
+    EXPECT_EQ(m["canonical"], puzzle::VariantForm(kind, puzzle::LineOf(puzzle::FromTexts(
+                                                            kind, puzzle, solution, layout))));
   }
 
   // A cover shows the book's first puzzle as the book prints it: a 4x4 book's, on its own grid

@@ -32,14 +32,26 @@ std::string FirstLine(PuzzleKind kind) {
 
 TEST(VariantLine, ParsesWhatTheBanksHoldAndRefusesTheRest) {
   const std::string four = "1BC4CD1BB1DC4CBA";
-  const puzzle::VariantPuzzle p = puzzle::ParseVariantLine(PuzzleKind::kFour, four);
-  EXPECT_EQ(p.puzzle, "1004001001004000");
-  EXPECT_EQ(p.solution, "1234341221434321");
-  EXPECT_EQ(puzzle::VariantLine(PuzzleKind::kFour, p), four);
+  const puzzle::Puzzle p = puzzle::FromLine(PuzzleKind::kFour, four);
+  EXPECT_EQ(puzzle::Symbols(p.givens), "1004001001004000");
+  EXPECT_EQ(puzzle::Symbols(p.solution), "1234341221434321");
+  EXPECT_EQ(p.Given(0, 3), 4);
+  EXPECT_EQ(p.Answer(1, 0), 3);
+  EXPECT_EQ(puzzle::LineOf(p), four);
   const std::string jigsaw = FirstLine(PuzzleKind::kJigsaw);
-  EXPECT_EQ(puzzle::VariantLine(PuzzleKind::kJigsaw,
-                                puzzle::ParseVariantLine(PuzzleKind::kJigsaw, jigsaw)),
-            jigsaw);
+  EXPECT_EQ(puzzle::LineOf(puzzle::FromLine(PuzzleKind::kJigsaw, jigsaw)), jigsaw);
+  // A classic line runs down the page column by column; the puzzle is row by row as printed.
+  const std::string standard(banks::BuiltInBanks().Bank(0).front());
+  const puzzle::Puzzle s = puzzle::FromLine(PuzzleKind::kStandard, standard);
+  EXPECT_EQ(puzzle::LineOf(s), standard);
+  const puzzle::Puzzle column = puzzle::FromLine(PuzzleKind::kX, standard);  // read row by row
+  for (int r = 0; r < 9; ++r) {
+    for (int c = 0; c < 9; ++c) ASSERT_EQ(s.Answer(r, c), column.Answer(c, r));
+  }
+  EXPECT_EQ(puzzle::ClassicText(s.givens), puzzle::Symbols(column.givens));
+  EXPECT_EQ(puzzle::FromClassic(puzzle::Symbols(column.givens), puzzle::Symbols(column.solution))
+                .solution,
+            s.solution);
 
   struct Bad {
     PuzzleKind kind;
@@ -61,7 +73,7 @@ TEST(VariantLine, ParsesWhatTheBanksHoldAndRefusesTheRest) {
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.line);
     try {
-      puzzle::ParseVariantLine(b.kind, b.line);
+      puzzle::FromLine(b.kind, b.line);
       ADD_FAILURE() << "accepted";
     } catch (const std::invalid_argument& e) {
       EXPECT_NE(std::string(e.what()).find(b.error), std::string::npos) << e.what();
@@ -75,7 +87,7 @@ TEST(VariantMoves, KeepTheRulesAndTheForm) {
   for (const PuzzleKind kind : puzzle::VariantKinds()) {
     SCOPED_TRACE(puzzle::KindKey(kind));
     const std::string line = FirstLine(kind);
-    const puzzle::VariantPuzzle p = puzzle::ParseVariantLine(kind, line);
+    const puzzle::Puzzle p = puzzle::FromLine(kind, line);
     const std::string form = puzzle::VariantForm(kind, line);
     const int n = puzzle::GridSize(kind);
     std::vector<int> digits(static_cast<size_t>(n));
@@ -86,16 +98,16 @@ TEST(VariantMoves, KeepTheRulesAndTheForm) {
     // (6x6 has 3,456 moves).
     const int moves = puzzle::MoveCount(kind), stride = std::max(1, moves / 100);
     for (int move = 0; move < moves; ++move) {
-      const puzzle::VariantPuzzle moved = puzzle::Transform(kind, p, move, digits);
-      const std::string moved_line = puzzle::VariantLine(kind, moved);
+      const puzzle::Puzzle moved = puzzle::Transform(p, move, digits);
+      const std::string moved_line = puzzle::LineOf(moved);
       seen.insert(moved_line);
       if (move % stride != 0 && move != moves - 1) continue;
       if (kind == PuzzleKind::kJigsaw) {
-        ASSERT_TRUE(tools::LayoutIsSound(moved.layout)) << "move " << move;
+        ASSERT_TRUE(tools::LayoutIsSound(puzzle::RegionsText(moved))) << "move " << move;
       }
-      std::string found;
-      const tools::ConstraintSolver solver(puzzle::VariantGeometry(kind, moved.layout));
-      ASSERT_EQ(solver.CountSolutions(moved.puzzle, 2, &found), 1) << "move " << move;
+      std::vector<uint8_t> found;
+      const tools::ConstraintSolver solver(puzzle::GeometryOf(moved));
+      ASSERT_EQ(solver.CountSolutions(moved.givens, 2, &found), 1) << "move " << move;
       EXPECT_EQ(found, moved.solution) << "move " << move;
       EXPECT_EQ(puzzle::VariantForm(kind, moved_line), form) << "move " << move;
     }
@@ -103,8 +115,8 @@ TEST(VariantMoves, KeepTheRulesAndTheForm) {
     // A random scramble is one of them; a different puzzle has a different form.
     puzzle::RandomSource random;
     random.SetSeed(7);
-    const puzzle::VariantPuzzle scrambled = puzzle::Scramble(kind, p, random);
-    EXPECT_EQ(puzzle::VariantForm(kind, puzzle::VariantLine(kind, scrambled)), form);
+    const puzzle::Puzzle scrambled = puzzle::Scramble(p, random);
+    EXPECT_EQ(puzzle::VariantForm(kind, puzzle::LineOf(scrambled)), form);
     const std::string other(banks::BuiltInBanks().Bank(puzzle::BankSet::kClassicBanks +
                                                        puzzle::VariantBankIndex(kind, 0))[1]);
     EXPECT_NE(puzzle::VariantForm(kind, other), form);

@@ -21,10 +21,26 @@ ConstraintSolver::ConstraintSolver(const puzzle::GridGeometry& geometry)
     for (int cell : houses_[h])
       houses_of_[static_cast<size_t>(cell)].push_back(static_cast<int>(h));
   }
+  for (const puzzle::Cage& cage : geometry.Cages()) {
+    cages_.push_back(cage.cells);
+    std::vector<uint16_t>& sets = cage_sets_.emplace_back();
+    const int k = static_cast<int>(cage.cells.size());
+    for (uint16_t set = 1; set != 0 && set <= all_; ++set) {
+      int sum = 0;
+      for (int d = 1; d <= n_; ++d) sum += (set >> (d - 1) & 1) ? d : 0;
+      if (std::popcount(set) == k && sum == cage.sum) sets.push_back(set);
+    }
+  }
   for (int cell = 0; cell < cells_; ++cell) {
     std::vector<int>& peers = peers_[static_cast<size_t>(cell)];
     for (int h : houses_of_[static_cast<size_t>(cell)]) {
       for (int other : houses_[static_cast<size_t>(h)]) {
+        if (other != cell) peers.push_back(other);
+      }
+    }
+    for (const std::vector<int>& cage : cages_) {
+      if (std::find(cage.begin(), cage.end(), cell) == cage.end()) continue;
+      for (int other : cage) {
         if (other != cell) peers.push_back(other);
       }
     }
@@ -56,10 +72,45 @@ bool ConstraintSolver::Assign(State& s, int cell, int digit) const {
   return true;
 }
 
+bool ConstraintSolver::CageSums(State& s, bool& changed) const {
+  // A cage's open cells keep only the digits of the sets that still fit it: sets holding every
+  // digit placed in it, whose other digits its open cells can still take.
+  for (size_t c = 0; c < cages_.size(); ++c) {
+    uint16_t placed = 0, open = 0;
+    for (int cell : cages_[c]) {
+      const uint8_t d = s.digit[static_cast<size_t>(cell)];
+      if (d != 0) {
+        placed = static_cast<uint16_t>(placed | 1u << (d - 1));
+      } else {
+        open = static_cast<uint16_t>(open | s.candidates[static_cast<size_t>(cell)]);
+      }
+    }
+    uint16_t allowed = 0;
+    bool fits = false;
+    for (uint16_t set : cage_sets_[c]) {
+      const auto rest = static_cast<uint16_t>(set & ~placed);
+      if ((set & placed) != placed || (rest & ~open) != 0) continue;
+      fits = true;
+      allowed = static_cast<uint16_t>(allowed | rest);
+    }
+    if (!fits) return false;
+    for (int cell : cages_[c]) {
+      if (s.digit[static_cast<size_t>(cell)] != 0) continue;
+      const auto gone = static_cast<uint16_t>(s.candidates[static_cast<size_t>(cell)] & ~allowed);
+      for (uint16_t bits = gone; bits != 0; bits = static_cast<uint16_t>(bits & (bits - 1))) {
+        if (!Eliminate(s, cell, static_cast<uint16_t>(bits & -bits))) return false;
+        changed = true;
+      }
+    }
+  }
+  return true;
+}
+
 bool ConstraintSolver::HiddenSingles(State& s) const {
   // A digit with one place left in a house goes there; one with none breaks the grid.
   for (bool changed = true; changed;) {
     changed = false;
+    if (!CageSums(s, changed)) return false;
     for (const std::vector<int>& house : houses_) {
       for (int d = 1; d <= n_; ++d) {
         const auto bit = static_cast<uint16_t>(1u << (d - 1));
@@ -81,7 +132,8 @@ bool ConstraintSolver::HiddenSingles(State& s) const {
   return true;
 }
 
-void ConstraintSolver::Search(State& s, int limit, int& found, std::string* solution) const {
+void ConstraintSolver::Search(State& s, int limit, int& found,
+                              std::vector<uint8_t>* solution) const {
   if (!HiddenSingles(s)) return;
   // The open cell with the fewest candidates.
   int best = -1, fewest = 99;
@@ -91,7 +143,7 @@ void ConstraintSolver::Search(State& s, int limit, int& found, std::string* solu
     if (count < fewest) fewest = count, best = cell;
   }
   if (best < 0) {
-    if (found++ == 0 && solution) *solution = Digits(s);
+    if (found++ == 0 && solution) *solution = s.digit;
     return;
   }
   for (uint16_t c = s.candidates[static_cast<size_t>(best)]; c != 0 && found < limit;
@@ -117,7 +169,8 @@ bool ConstraintSolver::Fill(State& s, std::mt19937_64& rng, long& nodes) const {
   }
   if (best < 0) return true;
   std::vector<int> digits;
-  for (uint16_t c = s.candidates[static_cast<size_t>(best)]; c; c = static_cast<uint16_t>(c & (c - 1))) {
+  for (uint16_t c = s.candidates[static_cast<size_t>(best)]; c;
+       c = static_cast<uint16_t>(c & (c - 1))) {
     digits.push_back(std::countr_zero(c) + 1);
   }
   std::shuffle(digits.begin(), digits.end(), rng);
@@ -132,9 +185,13 @@ bool ConstraintSolver::Fill(State& s, std::mt19937_64& rng, long& nodes) const {
   return false;
 }
 
+ConstraintSolver::State ConstraintSolver::Start() const {
+  return State{std::vector<uint16_t>(static_cast<size_t>(cells_), all_),
+               std::vector<uint8_t>(static_cast<size_t>(cells_), 0)};
+}
+
 std::string ConstraintSolver::RandomSolution(std::mt19937_64& rng, long node_limit) const {
-  State s{std::vector<uint16_t>(static_cast<size_t>(cells_), all_),
-          std::vector<uint8_t>(static_cast<size_t>(cells_), 0)};
+  State s = Start();
   long nodes = node_limit;
   return Fill(s, rng, nodes) ? Digits(s) : std::string();
 }
@@ -142,13 +199,29 @@ std::string ConstraintSolver::RandomSolution(std::mt19937_64& rng, long node_lim
 int ConstraintSolver::CountSolutions(std::string_view puzzle, int limit,
                                      std::string* solution) const {
   if (static_cast<int>(puzzle.size()) != cells_ || limit < 1) return 0;
-  State s{std::vector<uint16_t>(static_cast<size_t>(cells_), all_),
-          std::vector<uint8_t>(static_cast<size_t>(cells_), 0)};
+  std::vector<uint8_t> givens;
+  for (char ch : puzzle) {
+    const int d = ch == '.' ? 0 : ch - '0';
+    if (d < 0 || d > n_) return 0;
+    givens.push_back(static_cast<uint8_t>(d));
+  }
+  std::vector<uint8_t> found;
+  const int count = CountSolutions(givens, limit, solution ? &found : nullptr);
+  if (solution && count > 0) {
+    solution->clear();
+    for (uint8_t d : found) solution->push_back(static_cast<char>('0' + d));
+  }
+  return count;
+}
+
+int ConstraintSolver::CountSolutions(const std::vector<uint8_t>& givens, int limit,
+                                     std::vector<uint8_t>* solution) const {
+  if (static_cast<int>(givens.size()) != cells_ || limit < 1) return 0;
+  State s = Start();
   for (int cell = 0; cell < cells_; ++cell) {
-    const char ch = puzzle[static_cast<size_t>(cell)];
-    if (ch == '0' || ch == '.') continue;
-    const int d = ch - '0';
-    if (d < 1 || d > n_) return 0;
+    const int d = givens[static_cast<size_t>(cell)];
+    if (d == 0) continue;
+    if (d > n_) return 0;
     if (s.digit[static_cast<size_t>(cell)] == d) continue;
     if (!Assign(s, cell, d)) return 0;
   }

@@ -1,7 +1,8 @@
-// The solver of any grid geometry: an n x n grid (n up to 9) of digits 1..n whose houses (rows,
-// columns, regions of any shape, extra houses such as diagonals) each hold every digit once.
-// It counts solutions up to a limit, which proves a puzzle unique; the classic 9 x 9 solver is
-// the fast path for Standard and Samurai grids and agrees with it.
+// The solver of any grid geometry: an n x n grid (n up to 16) of digits 1..n whose houses (rows,
+// columns, regions of any shape, extra houses such as diagonals) each hold every digit once, and
+// whose cages hold different digits adding up to their sums. It counts solutions up to a limit,
+// which proves a puzzle unique; the classic 9 x 9 solver is the fast path for Standard and
+// Samurai grids and agrees with it.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,9 @@ class ConstraintSolver {
   // an empty cell), counted up to `limit`; the first found goes to `solution`. A puzzle that
   // is not n x n such characters, or whose givens break a house, has none.
   int CountSolutions(std::string_view puzzle, int limit, std::string* solution = nullptr) const;
+  // The same for givens as cells (0 an empty one); the first solution found goes to `solution`.
+  int CountSolutions(const std::vector<uint8_t>& givens, int limit,
+                     std::vector<uint8_t>* solution = nullptr) const;
 
   // A complete grid drawn from `rng`: a search that tries the digits in random order, given up
   // (an empty string) after `node_limit` steps or when the geometry has no solution.
@@ -34,15 +38,21 @@ class ConstraintSolver {
   bool Assign(State& s, int cell, int digit) const;
   bool Eliminate(State& s, int cell, uint16_t bit) const;
   bool HiddenSingles(State& s) const;
-  void Search(State& s, int limit, int& found, std::string* solution) const;
+  bool CageSums(State& s, bool& changed) const;
+  void Search(State& s, int limit, int& found, std::vector<uint8_t>* solution) const;
   bool Fill(State& s, std::mt19937_64& rng, long& nodes) const;
   static std::string Digits(const State& s);
+  State Start() const;
 
   int n_, cells_;
   uint16_t all_;
   std::vector<std::vector<int>> houses_;
   std::vector<std::vector<int>> houses_of_;  // by cell
-  std::vector<std::vector<int>> peers_;      // by cell: every other cell of its houses
+  std::vector<std::vector<int>> peers_;      // by cell: every other cell of its houses and cages
+  // By cage: its cells, and every set of different digits (bit d - 1 for d) that fills it with
+  // its sum.
+  std::vector<std::vector<int>> cages_;
+  std::vector<std::vector<uint16_t>> cage_sets_;
 };
 
 }  // namespace quorvel::tools

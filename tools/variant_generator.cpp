@@ -106,13 +106,13 @@ std::optional<std::string> VariantAttempt(PuzzleKind kind, int bank, uint64_t se
                     static_cast<uint32_t>(index), static_cast<uint32_t>(index >> 32),
                     static_cast<uint32_t>(bank),  static_cast<uint32_t>(kind)};
   std::mt19937_64 rng(seq);
-  puzzle::VariantPuzzle p;
-  if (puzzle::KindOf(kind).own_layout) p.layout = RandomLayout(rng);
-  const puzzle::GridGeometry geometry = puzzle::VariantGeometry(kind, p.layout);
+  std::string layout, solution, grid;
+  if (puzzle::KindOf(kind).own_layout) layout = RandomLayout(rng);
+  const puzzle::GridGeometry geometry = puzzle::VariantGeometry(kind, layout);
   const ConstraintSolver solver(geometry);
-  p.solution = solver.RandomSolution(rng);
-  if (p.solution.empty()) return std::nullopt;  // a layout without a solution (or a slow one)
-  p.puzzle = p.solution;
+  solution = solver.RandomSolution(rng);
+  if (solution.empty()) return std::nullopt;  // a layout without a solution (or a slow one)
+  grid = solution;
   std::vector<int> order(static_cast<size_t>(geometry.Cells()));
   std::iota(order.begin(), order.end(), 0);
   std::shuffle(order.begin(), order.end(), rng);
@@ -123,12 +123,12 @@ std::optional<std::string> VariantAttempt(PuzzleKind kind, int bank, uint64_t se
                        : 0;
     for (int c : order) {
       if (givens == target) break;
-      const char keep = p.puzzle[static_cast<size_t>(c)];
-      p.puzzle[static_cast<size_t>(c)] = '0';
-      if (GradeOn(geometry, p.puzzle, Tier::S).solved) {
+      const char keep = grid[static_cast<size_t>(c)];
+      grid[static_cast<size_t>(c)] = '0';
+      if (GradeOn(geometry, grid, Tier::S).solved) {
         --givens;
       } else {
-        p.puzzle[static_cast<size_t>(c)] = keep;
+        grid[static_cast<size_t>(c)] = keep;
       }
     }
     if (spec.by_target ? givens != target : givens < spec.min_givens || givens > spec.max_givens) {
@@ -136,25 +136,33 @@ std::optional<std::string> VariantAttempt(PuzzleKind kind, int bank, uint64_t se
     }
   } else {
     for (int c : order) {
-      const char keep = p.puzzle[static_cast<size_t>(c)];
-      p.puzzle[static_cast<size_t>(c)] = '0';
-      if (solver.CountSolutions(p.puzzle, 2) == 1) {
+      const char keep = grid[static_cast<size_t>(c)];
+      grid[static_cast<size_t>(c)] = '0';
+      if (solver.CountSolutions(grid, 2) == 1) {
         --givens;
       } else {
-        p.puzzle[static_cast<size_t>(c)] = keep;
+        grid[static_cast<size_t>(c)] = keep;
       }
     }
     if (givens < spec.min_givens || givens > spec.max_givens) return std::nullopt;
-    const ConstraintGrade grade = GradeOn(geometry, p.puzzle, spec.tier);
-    if (!grade.solved || grade.tier != spec.tier || grade.solution != p.solution) {
+    const ConstraintGrade grade = GradeOn(geometry, grid, spec.tier);
+    if (!grade.solved || grade.tier != spec.tier || grade.solution != solution) {
       return std::nullopt;
     }
   }
-  if (puzzle::KindOf(kind).own_layout) {
+  puzzle::Puzzle p;
+  p.kind = kind;
+  p.n = geometry.Size();
+  p.givens = puzzle::CellsOf(grid, p.n);
+  p.solution = puzzle::CellsOf(solution, p.n);
+  if (!layout.empty()) {
     // Layouts are written with their regions numbered in reading order of first appearance.
-    p = puzzle::Transform(kind, p, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    for (char c : layout) p.regions.push_back(static_cast<uint8_t>(c - '1'));
+    std::vector<int> same(static_cast<size_t>(p.n));
+    std::iota(same.begin(), same.end(), 1);
+    p = puzzle::Transform(p, 0, same);
   }
-  return puzzle::VariantLine(kind, p);
+  return puzzle::LineOf(p);
 }
 
 std::vector<std::string> BuildVariantBank(

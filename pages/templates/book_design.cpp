@@ -154,24 +154,19 @@ class SheetCanvas : public GridCanvas {
 
 }  // namespace
 
-void VariantGrid(const Sheet& sheet, puzzle::PuzzleKind kind, const std::string& layout, double x,
-                 double y, double side, const std::string& grid, int style) {
+void PuzzleGrid(const Sheet& sheet, const puzzle::Puzzle& puzzle, bool solution, double x, double y,
+                double side, int style) {
+  if (!puzzle::IsVariant(puzzle.kind)) {
+    // The classic grid keeps its own drawing, column by column as its pages have it.
+    StandardGrid(sheet, x, y, side, puzzle::ClassicText(solution ? puzzle.solution : puzzle.givens),
+                 style);
+    return;
+  }
   SheetCanvas canvas(sheet, style);
-  DrawGrid(canvas, puzzle::KindOf(kind), puzzle::VariantGeometry(kind, layout), grid, x, y, side);
+  DrawGrid(canvas, puzzle, solution, x, y, side);
 }
 
 namespace {
-
-// A puzzle's grid, or its solution's, as its kind draws it.
-void PuzzleGrid(const Sheet& sheet, const PickedPuzzle& p, bool solution, double x, double y,
-                double side, int style = 0) {
-  const std::string& grid = solution ? p.solution : p.puzzle;
-  if (puzzle::IsVariant(p.kind)) {
-    VariantGrid(sheet, p.kind, p.layout, x, y, side, grid, style);
-  } else {
-    StandardGrid(sheet, x, y, side, grid, style);
-  }
-}
 
 // A puzzle's heading, the page of its answer beside it, and its grid below.
 void PuzzleBlock(const Sheet& sheet, const TemplateContext& context, int number, double x, double y,
@@ -180,19 +175,19 @@ void PuzzleBlock(const Sheet& sheet, const TemplateContext& context, int number,
   sheet.TextIn(Heading(number), x, y, side, type.heading, pjLeft);
   sheet.TextIn(AnswerOnPage(context.plan.AnswerPage(number)), x,
                SameBaseline(y, type.heading, type.link), side, type.link, pjRight);
-  const std::string& puzzle = context.Puzzle(number).puzzle;
+  const puzzle::Puzzle& p = context.Puzzle(number).puzzle;
   const double grid_top = y + type.heading_band;
-  PuzzleGrid(sheet, context.Puzzle(number), false, x, grid_top, side,
-             context.options.BoldGivens() ? report::fsBold : 0);
+  PuzzleGrid(sheet, p, false, x, grid_top, side, context.options.BoldGivens() ? report::fsBold : 0);
   if (!candidates) return;
   // Each candidate d of an empty cell at its own place: row (d - 1) / 3, column (d - 1) % 3.
   const double c = side / 9, sub = c / 3;
   const int small = std::max(kSmallest, DigitSize(sub));
   puzzle::TQJ& grid = context.supply.Grid();
-  grid.LoadPuzzle(puzzle);
+  const std::string givens = puzzle::ClassicText(p.givens);
+  grid.LoadPuzzle(givens);
   for (int i = 1; i <= 9; ++i) {
     for (int j = 1; j <= 9; ++j) {
-      if (!CellText(puzzle, i, j).empty()) continue;
+      if (!CellText(givens, i, j).empty()) continue;
       // The string's row i runs down the page as column i, as in the classic design.
       const double cx = x + (i - 1) * c, cy = grid_top + (j - 1) * c;
       for (char d : grid.GetCandidates(i, j)) {
@@ -354,7 +349,7 @@ void AnswerPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& conte
 void DrawBookAnswers(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
   Announce(text::Msg("Create Answers - "), 40, 40, spec, context);
   AnswerPage(sheet, spec, context, [&](int number, double x, double y, double side) {
-    PuzzleGrid(sheet, context.Puzzle(number), true, x, y, side);
+    PuzzleGrid(sheet, context.Puzzle(number).puzzle, true, x, y, side);
   });
 }
 

@@ -23,12 +23,11 @@ double CentredTop(double top, double height, int size);
 // empty cell), in `style`.
 void StandardGrid(const Sheet& sheet, double x, double y, double side, const std::string& grid,
                   int style = 0);
-// A variant's grid (X-Sudoku, Jigsaw, 4 x 4, 6 x 6) of side `side` from (x, y) with the digits
-// of `grid` (n x n characters row by row, "0" an empty cell): region borders as heavy as box
-// rules, a Jigsaw's from its `layout`, and the cells its kind shades (X-Sudoku's diagonals)
-// light grey.
-void VariantGrid(const Sheet& sheet, puzzle::PuzzleKind kind, const std::string& layout, double x,
-                 double y, double side, const std::string& grid, int style = 0);
+// A puzzle's grid of side `side` from (x, y) with its givens, or its solution's digits: a
+// variant's region borders as heavy as box rules, and the cells its kind shades (X-Sudoku's
+// diagonals) light grey; a Standard grid as StandardGrid draws it.
+void PuzzleGrid(const Sheet& sheet, const puzzle::Puzzle& puzzle, bool solution, double x, double y,
+                double side, int style = 0);
 // The light grey of shaded cells: 15% black, which prints reliably and leaves the digits on it
 // as readable as the others.
 inline constexpr report::TColor kShade = 0xD9D9D9;

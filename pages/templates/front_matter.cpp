@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,9 +76,6 @@ double Paragraph(const Sheet& sheet, const Column& column, const std::string& te
   }
   return top + LineHeight(size) / 2;
 }
-
-// An example puzzle and its solution.
-using Example = puzzle::LineStrings;
 
 }  // namespace
 
@@ -188,33 +186,46 @@ double PageHeading(const Sheet& sheet, const Column& column, const std::string& 
   return top + LineHeight(size) + 0.2;
 }
 
-// The cell of `e` that a first step fills: one whose row, column and box leave one digit.
-std::string FirstStep(const Example& e) {
-  for (int row = 0; row < 9; ++row) {
-    for (int col = 0; col < 9; ++col) {
-      // The string runs down the page column by column: cell (i, j) is page column i, row j.
-      const int at = col * 9 + row;
-      if (e.puzzle[static_cast<size_t>(at)] != '0') continue;
-      bool seen[10] = {};
-      for (int k = 0; k < 9; ++k) {
-        seen[e.puzzle[static_cast<size_t>(col * 9 + k)] - '0'] = true;
-        seen[e.puzzle[static_cast<size_t>(k * 9 + row)] - '0'] = true;
-        const int bc = col / 3 * 3 + k / 3, br = row / 3 * 3 + k % 3;
-        seen[e.puzzle[static_cast<size_t>(bc * 9 + br)] - '0'] = true;
-      }
-      int left = 0, digit = 0;
-      for (int d = 1; d <= 9; ++d) {
-        if (!seen[d]) ++left, digit = d;
-      }
-      if (left != 1) continue;
-      return PageWords(text::Fill(
-          text::Tr("A first step: look at the empty cell in row {1}, column {2} of the example. "
-                   "Every digit but {3} already stands in its row, its column or its box, so {3} "
-                   "goes there. Each digit you place gives the next cells fewer choices."),
-          {text::Number(row + 1), text::Number(col + 1), text::Number(digit)}));
-    }
+// The first empty cell of `e`, row by row, that its houses leave one digit: the example's
+// first step.
+struct Single {
+  int row = 0, column = 0, digit = 0;
+  bool extra = false;  // one of the cell's houses is one of its kind's extra houses
+};
+std::optional<Single> FirstSingle(const puzzle::Puzzle& e) {
+  const puzzle::GridGeometry geometry = puzzle::GeometryOf(e);
+  const int n = geometry.Size();
+  std::vector<std::vector<int>> houses_of(static_cast<size_t>(n * n));
+  const std::vector<std::vector<int>>& houses = geometry.Houses();
+  for (size_t h = 0; h < houses.size(); ++h) {
+    for (int cell : houses[h]) houses_of[static_cast<size_t>(cell)].push_back(static_cast<int>(h));
   }
-  return std::string();
+  for (int cell = 0; cell < n * n; ++cell) {
+    if (e.givens[static_cast<size_t>(cell)] != 0) continue;
+    std::vector<bool> seen(static_cast<size_t>(n + 1));
+    for (int h : houses_of[static_cast<size_t>(cell)]) {
+      for (int other : houses[static_cast<size_t>(h)])
+        seen[e.givens[static_cast<size_t>(other)]] = true;
+    }
+    int left = 0, digit = 0;
+    for (int d = 1; d <= n; ++d) {
+      if (!seen[static_cast<size_t>(d)]) ++left, digit = d;
+    }
+    if (left == 1)
+      return Single{cell / n, cell % n, digit, houses_of[static_cast<size_t>(cell)].size() > 3};
+  }
+  return std::nullopt;
+}
+
+// The example's first step in words, or "" when it has none.
+std::string FirstStep(const puzzle::Puzzle& e) {
+  const std::optional<Single> s = FirstSingle(e);
+  if (!s) return std::string();
+  return PageWords(text::Fill(
+      text::Tr("A first step: look at the empty cell in row {1}, column {2} of the example. "
+               "Every digit but {3} already stands in its row, its column or its box, so {3} "
+               "goes there. Each digit you place gives the next cells fewer choices."),
+      {text::Number(s->row + 1), text::Number(s->column + 1), text::Number(s->digit)}));
 }
 
 // Two grids side by side under their captions, the example and its solution; the top of what
@@ -254,13 +265,14 @@ void DrawRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& co
           "no need to guess. The answers are at the back of the book; under each puzzle's number "
           "is the page of its answer.")),
       kRulesSize, top);
-  const Example e = puzzle::SplitLine(context.supply.Banks().Bank(0).front());
+  const puzzle::Puzzle e =
+      puzzle::FromLine(puzzle::PuzzleKind::kStandard, context.supply.Banks().Bank(0).front());
   const std::string step = FirstStep(e);
   const double step_height =
       static_cast<double>(Wrap(step, kRulesSize, column.width).size() + 1) * LineHeight(kRulesSize);
   top = SideBySide(sheet, column, top, live.bottom - step_height, 2.6,
                    [&](bool solution, double x, double y, double side) {
-                     StandardGrid(sheet, x, y, side, solution ? e.solution : e.puzzle);
+                     PuzzleGrid(sheet, e, solution, x, y, side);
                    });
   if (!step.empty()) Paragraph(sheet, column, step, kRulesSize, top);
 }
@@ -297,37 +309,16 @@ void DrawSamuraiRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateCont
 
 namespace {
 
-// A first step of a variant's example: an empty cell whose houses leave it one digit.
-std::string VariantFirstStep(puzzle::PuzzleKind kind, const puzzle::VariantPuzzle& e) {
-  const puzzle::GridGeometry geometry = puzzle::VariantGeometry(kind, e.layout);
-  const int n = geometry.Size();
-  std::vector<std::vector<int>> houses_of(static_cast<size_t>(n * n));
-  const std::vector<std::vector<int>>& houses = geometry.Houses();
-  for (size_t h = 0; h < houses.size(); ++h) {
-    for (int cell : houses[h]) houses_of[static_cast<size_t>(cell)].push_back(static_cast<int>(h));
-  }
-  for (int cell = 0; cell < n * n; ++cell) {
-    if (e.puzzle[static_cast<size_t>(cell)] != '0') continue;
-    std::vector<bool> seen(static_cast<size_t>(n + 1));
-    for (int h : houses_of[static_cast<size_t>(cell)]) {
-      for (int other : houses[static_cast<size_t>(h)]) {
-        seen[static_cast<size_t>(e.puzzle[static_cast<size_t>(other)] - '0')] = true;
-      }
-    }
-    int left = 0, digit = 0;
-    for (int d = 1; d <= n; ++d) {
-      if (!seen[static_cast<size_t>(d)]) ++left, digit = d;
-    }
-    if (left != 1) continue;
-    const puzzle::KindInfo& info = puzzle::KindOf(kind);
-    const std::string houses =
-        text::Tr(houses_of[static_cast<size_t>(cell)].size() > 3 ? info.extra_houses : info.houses);
-    return PageWords(text::Fill(
-        text::Tr("A first step: look at the empty cell in row {1}, column {2} of the example. "
-                 "Every digit but {3} already stands in {4}, so {3} goes there."),
-        {text::Number(cell / n + 1), text::Number(cell % n + 1), text::Number(digit), houses}));
-  }
-  return std::string();
+// A first step of a variant's example, in words naming the houses that leave its cell one digit.
+std::string VariantFirstStep(const puzzle::Puzzle& e) {
+  const std::optional<Single> s = FirstSingle(e);
+  if (!s) return std::string();
+  const puzzle::KindInfo& info = puzzle::KindOf(e.kind);
+  const std::string houses = text::Tr(s->extra ? info.extra_houses : info.houses);
+  return PageWords(text::Fill(
+      text::Tr("A first step: look at the empty cell in row {1}, column {2} of the example. "
+               "Every digit but {3} already stands in {4}, so {3} goes there."),
+      {text::Number(s->row + 1), text::Number(s->column + 1), text::Number(s->digit), houses}));
 }
 
 }  // namespace
@@ -347,16 +338,14 @@ void DrawVariantRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateCont
                   kRulesSize, top);
   // The example is the same in every book: the first line of the variant's easiest bank.
   const int bank = puzzle::BankSet::IndexOf(kind, 0);
-  const puzzle::VariantPuzzle e =
-      puzzle::ParseVariantLine(kind, context.supply.Banks().Bank(bank).front());
-  const std::string step = VariantFirstStep(kind, e);
+  const puzzle::Puzzle e = puzzle::FromLine(kind, context.supply.Banks().Bank(bank).front());
+  const std::string step = VariantFirstStep(e);
   const double step_height =
       static_cast<double>(Wrap(step, kRulesSize, column.width).size() + 1) * LineHeight(kRulesSize);
-  top =
-      SideBySide(sheet, column, top, live.bottom - step_height, 2.6,
-                 [&](bool solution, double x, double y, double side) {
-                   VariantGrid(sheet, kind, e.layout, x, y, side, solution ? e.solution : e.puzzle);
-                 });
+  top = SideBySide(sheet, column, top, live.bottom - step_height, 2.6,
+                   [&](bool solution, double x, double y, double side) {
+                     PuzzleGrid(sheet, e, solution, x, y, side);
+                   });
   if (!step.empty()) Paragraph(sheet, column, step, kRulesSize, top);
 }
 
