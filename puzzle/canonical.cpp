@@ -113,16 +113,6 @@ std::string CanonicalForm(std::string_view line) {
   return best_line;
 }
 
-LineStrings SplitLine(std::string_view line) {
-  LineStrings s;
-  for (char c : line) {
-    const bool empty = c >= 'A' && c <= 'I';
-    s.puzzle.push_back(empty ? '0' : c);
-    s.solution.push_back(empty ? static_cast<char>('1' + (c - 'A')) : c);
-  }
-  return s;
-}
-
 namespace {
 
 // The bank line of a puzzle string and its solution string of 81 characters each, or nothing
