@@ -21,8 +21,8 @@
 #include "pages/option_schema.h"
 #include "pages/plan_file.h"
 #include "report/page_stream_reader.h"
-#include "tests/english_words.h"
-#include "tests/file_size_limit.h"
+#include "english_words.h"
+#include "file_size_limit.h"
 #include "text/catalogue.h"
 
 namespace quorvel::app {

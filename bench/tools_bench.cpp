@@ -3,8 +3,8 @@
 
 #include "banks/builtin_banks.h"
 #include "puzzle/banks.h"
-#include "tools/grader.h"
-#include "tools/solver.h"
+#include "solve/grader.h"
+#include "solve/solver.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void BM_SolverUniqueness(benchmark::State& state) {
   std::vector<std::string> puzzles = HardPuzzles();
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(quorvel::tools::CountSolutions(puzzles[i], 2));
+    benchmark::DoNotOptimize(quorvel::solve::CountSolutions(puzzles[i], 2));
     i = (i + 1) % puzzles.size();
   }
   state.SetItemsProcessed(state.iterations());
@@ -35,7 +35,7 @@ void BM_GradeDiabolical(benchmark::State& state) {
   std::vector<std::string> puzzles = HardPuzzles();
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(quorvel::tools::Grade(puzzles[i]).tier);
+    benchmark::DoNotOptimize(quorvel::solve::Grade(puzzles[i]).tier);
     i = (i + 1) % puzzles.size();
   }
   state.SetItemsProcessed(state.iterations());

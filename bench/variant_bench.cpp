@@ -6,8 +6,8 @@
 #include "banks/builtin_banks.h"
 #include "puzzle/banks.h"
 #include "puzzle/variant.h"
-#include "tools/constraint_grader.h"
-#include "tools/constraint_solver.h"
+#include "solve/constraint_grader.h"
+#include "solve/constraint_solver.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void BM_VariantUniqueness(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     // The solver is made for each line, as a Jigsaw line needs its own.
-    const quorvel::tools::ConstraintSolver solver(lines[i].geometry);
+    const quorvel::solve::ConstraintSolver solver(lines[i].geometry);
     benchmark::DoNotOptimize(solver.CountSolutions(lines[i].puzzle, 2));
     i = (i + 1) % lines.size();
   }
@@ -54,7 +54,7 @@ void BM_VariantGrade(benchmark::State& state) {
   const std::vector<Line> lines = BankLines(v);
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(quorvel::tools::GradeOn(lines[i].geometry, lines[i].puzzle).tier);
+    benchmark::DoNotOptimize(quorvel::solve::GradeOn(lines[i].geometry, lines[i].puzzle).tier);
     i = (i + 1) % lines.size();
   }
   state.SetItemsProcessed(state.iterations());

@@ -13,9 +13,9 @@
 #include <stdexcept>
 
 #include "pages/request.h"
-#include "pages/templates/book_design.h"
-#include "pages/templates/front_matter.h"
-#include "pages/templates/templates.h"
+#include "templates/book_design.h"
+#include "templates/front_matter.h"
+#include "templates/templates.h"
 #include "pages/words.h"
 #include "puzzle/variant.h"
 #include "report/commit.h"

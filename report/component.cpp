@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "report/arena.h"
-#include "report/document_private.h"
+#include "document_private.h"
 #include "text/catalogue.h"
 
 namespace quorvel::report {

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "report/arena.h"
-#include "report/document_private.h"
+#include "document_private.h"
 
 namespace quorvel::report {
 

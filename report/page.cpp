@@ -8,7 +8,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "report/document_private.h"
+#include "document_private.h"
 
 namespace quorvel::report {
 

@@ -9,7 +9,7 @@
 #include "report/font_objects.h"
 #include "report/pdf_content.h"
 #include "report/pdf_objects.h"
-#include "report/pdf_writer_private.h"
+#include "pdf_writer_private.h"
 #include "text/catalogue.h"
 
 namespace quorvel::report {

@@ -11,7 +11,7 @@
 #include "report/page_stream_reader.h"
 #include "report/pdf_content.h"
 #include "report/pdf_fonts.h"
-#include "report/pdf_writer_private.h"
+#include "pdf_writer_private.h"
 #include "text/catalogue.h"
 
 namespace quorvel::report {

@@ -8,7 +8,7 @@
 
 #include "report/arena.h"
 #include "report/document.h"
-#include "report/document_private.h"
+#include "document_private.h"
 #include "text/catalogue.h"
 
 namespace quorvel::report {

@@ -15,14 +15,14 @@
 #include "puzzle/canonical.h"
 #include "puzzle/variant.h"
 #include "test_util.h"
-#include "tools/constraint_grader.h"
-#include "tools/constraint_solver.h"
-#include "tools/generator.h"
-#include "tools/grader.h"
-#include "tools/solver.h"
-#include "tools/variant_generator.h"
+#include "solve/constraint_grader.h"
+#include "solve/constraint_solver.h"
+#include "solve/generator.h"
+#include "solve/grader.h"
+#include "solve/solver.h"
+#include "solve/variant_generator.h"
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 namespace {
 
 // Every line of every level, the 500 that independent draws take and the 2000 after them.
@@ -120,4 +120,4 @@ TEST(Banks, EveryVariantLineIsUniqueGradedInRangeAndNoPuzzleRepeats) {
 }
 
 }  // namespace
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve

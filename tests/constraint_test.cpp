@@ -10,16 +10,16 @@
 #include "banks/builtin_banks.h"
 #include "puzzle/puzzle.h"
 #include "puzzle/variant.h"
-#include "tools/constraint_grader.h"
-#include "tools/constraint_solver.h"
-#include "tools/grader.h"
-#include "tools/solver.h"
+#include "solve/constraint_grader.h"
+#include "solve/constraint_solver.h"
+#include "solve/grader.h"
+#include "solve/solver.h"
 
 namespace quorvel {
 namespace {
 
 using puzzle::GridGeometry;
-using tools::ConstraintSolver;
+using solve::ConstraintSolver;
 
 TEST(ConstraintSolver, AgreesWithTheClassicSolverOnEveryBankLine) {
   const ConstraintSolver general(GridGeometry::Classic());
@@ -30,7 +30,7 @@ TEST(ConstraintSolver, AgreesWithTheClassicSolverOnEveryBankLine) {
         if (c >= 'A' && c <= 'I') c = '0';
       }
       std::string classic, found;
-      ASSERT_EQ(tools::CountSolutions(puzzle, 2, &classic), 1) << line;
+      ASSERT_EQ(solve::CountSolutions(puzzle, 2, &classic), 1) << line;
       ASSERT_EQ(general.CountSolutions(puzzle, 2, &found), 1) << line;
       ASSERT_EQ(found, classic) << line;
     }
@@ -49,8 +49,8 @@ TEST(ConstraintGrader, AgreesWithTheClassicGraderOnEveryBankLine) {
       for (char& c : puzzle) {
         if (c >= 'A' && c <= 'I') c = '0';
       }
-      const tools::GradeResult classic = tools::Grade(puzzle);
-      const tools::ConstraintGrade general = tools::GradeOn(GridGeometry::Classic(), puzzle);
+      const solve::GradeResult classic = solve::Grade(puzzle);
+      const solve::ConstraintGrade general = solve::GradeOn(GridGeometry::Classic(), puzzle);
       ASSERT_TRUE(general.solved) << line;
       ASSERT_EQ(general.tier, classic.tier) << line;
       ASSERT_EQ(general.solution, classic.solution) << line;

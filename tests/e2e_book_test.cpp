@@ -14,7 +14,7 @@
 #include "puzzle/canonical.h"
 #include "puzzle/variant.h"
 #include "test_util.h"
-#include "tools/constraint_solver.h"
+#include "solve/constraint_solver.h"
 
 namespace quorvel {
 namespace {
@@ -336,7 +336,7 @@ TEST_F(WholeBook, EveryVariantPrintsProvenPuzzlesWithTheirRulesAndAnswers) {
     const std::string layout = m.value("layout", "");
     EXPECT_EQ(layout.size(), kind == puzzle::PuzzleKind::kJigsaw ? 81u : 0u);
     std::string solution;
-    const tools::ConstraintSolver solver(puzzle::VariantGeometry(kind, layout));
+    const solve::ConstraintSolver solver(puzzle::VariantGeometry(kind, layout));
     EXPECT_EQ(solver.CountSolutions(puzzle, 2, &solution), 1);
     EXPECT_EQ(solution, answers[k]);
     EXPECT_EQ(m["canonical"], puzzle::VariantForm(kind, puzzle::LineOf(puzzle::FromTexts(

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "report/pdf_writer.h"
-#include "tests/pdf_syntax.h"
+#include "pdf_syntax.h"
 
 namespace quorvel::report {
 namespace {

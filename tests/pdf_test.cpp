@@ -18,8 +18,8 @@
 #include "report/pdf_writer.h"
 #include "report/single_page_pdf.h"
 #include "report_util.h"
-#include "tests/file_size_limit.h"
-#include "tests/pdf_syntax.h"
+#include "file_size_limit.h"
+#include "pdf_syntax.h"
 
 namespace quorvel::report {
 namespace {
@@ -619,7 +619,7 @@ std::string RunCommand(const std::string& command, int& status) {
 
 TEST(PdfWriter, OtherToolsAcceptTheFile) {
   fs::path path =
-      fs::temp_directory_path() / ("quorvel_tools_test_" + std::to_string(getpid()) + ".pdf");
+      fs::temp_directory_path() / ("quorvel_solve_test_" + std::to_string(getpid()) + ".pdf");
   TRenderPDF pdf;
   pdf.FontEncoding = fePDFDocEncoding;
   pdf.RenderStream(RecordDocument(4), path.string());

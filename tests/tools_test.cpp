@@ -6,12 +6,12 @@
 
 #include "puzzle/banks.h"
 #include "test_util.h"
-#include "tools/generator.h"
-#include "tools/grader.h"
-#include "tools/solver.h"
-#include "tools/sudoku.h"
+#include "solve/generator.h"
+#include "solve/grader.h"
+#include "solve/solver.h"
+#include "solve/sudoku.h"
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 namespace {
 
 using testing::kPuzzle;
@@ -251,4 +251,4 @@ TEST(BankBuilder, SameSeedSameBankWhateverTheJobs) {
 }
 
 }  // namespace
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve

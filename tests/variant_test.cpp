@@ -12,8 +12,8 @@
 #include <set>
 
 #include "banks/builtin_banks.h"
-#include "tools/constraint_solver.h"
-#include "tools/variant_generator.h"
+#include "solve/constraint_solver.h"
+#include "solve/variant_generator.h"
 
 namespace quorvel {
 namespace {
@@ -103,10 +103,10 @@ TEST(VariantMoves, KeepTheRulesAndTheForm) {
       seen.insert(moved_line);
       if (move % stride != 0 && move != moves - 1) continue;
       if (kind == PuzzleKind::kJigsaw) {
-        ASSERT_TRUE(tools::LayoutIsSound(puzzle::RegionsText(moved))) << "move " << move;
+        ASSERT_TRUE(solve::LayoutIsSound(puzzle::RegionsText(moved))) << "move " << move;
       }
       std::vector<uint8_t> found;
-      const tools::ConstraintSolver solver(puzzle::GeometryOf(moved));
+      const solve::ConstraintSolver solver(puzzle::GeometryOf(moved));
       ASSERT_EQ(solver.CountSolutions(moved.givens, 2, &found), 1) << "move " << move;
       EXPECT_EQ(found, moved.solution) << "move " << move;
       EXPECT_EQ(puzzle::VariantForm(kind, moved_line), form) << "move " << move;
@@ -126,11 +126,11 @@ TEST(VariantMoves, KeepTheRulesAndTheForm) {
 TEST(VariantBankBuilder, SameSeedSameBankWhateverTheJobs) {
   for (const PuzzleKind kind : {PuzzleKind::kX, PuzzleKind::kJigsaw, PuzzleKind::kSix}) {
     SCOPED_TRACE(puzzle::KindKey(kind));
-    const auto one = tools::BuildVariantBank(kind, 0, 6, 11, 1, nullptr);
-    const auto two = tools::BuildVariantBank(kind, 0, 6, 11, 2, nullptr);
+    const auto one = solve::BuildVariantBank(kind, 0, 6, 11, 1, nullptr);
+    const auto two = solve::BuildVariantBank(kind, 0, 6, 11, 2, nullptr);
     ASSERT_EQ(one.size(), 6u);
     EXPECT_EQ(one, two);
-    EXPECT_NE(tools::BuildVariantBank(kind, 0, 6, 12, 2, nullptr), one);
+    EXPECT_NE(solve::BuildVariantBank(kind, 0, 6, 12, 2, nullptr), one);
   }
 }
 

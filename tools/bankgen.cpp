@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "puzzle/variant.h"
-#include "tools/generator.h"
-#include "tools/variant_generator.h"
+#include "solve/generator.h"
+#include "solve/variant_generator.h"
 
 int main(int argc, char** argv) {
   int level = 1, count = 500, jobs = 1;
@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
   };
   std::vector<std::string> lines =
       variant.empty()
-          ? quorvel::tools::BuildBank(level, count, seed, jobs, progress)
-          : quorvel::tools::BuildVariantBank(*kind, level - 1, count, seed, jobs, progress);
+          ? quorvel::solve::BuildBank(level, count, seed, jobs, progress)
+          : quorvel::solve::BuildVariantBank(*kind, level - 1, count, seed, jobs, progress);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::cerr << "\nlevel " << level << ": " << lines.size() << " lines in " << seconds << " s\n";
   for (const std::string& line : lines) std::cout << line << "\n";

@@ -2,7 +2,7 @@
 #include <iostream>
 #include <string>
 
-#include "tools/grader.h"
+#include "solve/grader.h"
 
 int main() {
   std::string line;
@@ -12,10 +12,10 @@ int main() {
     for (char& ch : puzzle) {
       if (ch >= 'A' && ch <= 'I') ch = '0';
     }
-    quorvel::tools::GradeResult r = quorvel::tools::Grade(puzzle);
+    quorvel::solve::GradeResult r = quorvel::solve::Grade(puzzle);
     int givens = 0;
     for (char ch : puzzle) givens += ch >= '1' && ch <= '9';
-    std::cout << quorvel::tools::TierName(r.tier) << " " << givens;
+    std::cout << quorvel::solve::TierName(r.tier) << " " << givens;
     for (const auto& [name, n] : r.counts) std::cout << " " << name << "=" << n;
     std::cout << "\n";
   }

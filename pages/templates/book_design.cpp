@@ -3,7 +3,7 @@
 // print-grade rules (cell rules 0.84 pt, region borders and the outer border 2.16 pt), digits
 // centred in their cells with a cap height of about half the cell, candidates at their own
 // places, and under every puzzle's heading the page of its answer.
-#include "pages/templates/book_design.h"
+#include "templates/book_design.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 
 #include "pages/grid_drawing.h"
 #include "pages/paper.h"
-#include "pages/templates/templates.h"
+#include "templates/templates.h"
 #include "puzzle/kinds.h"
 #include "report/font_metrics.h"
 #include "report/numbers.h"

@@ -1,7 +1,7 @@
 // The book design's front matter (title, copyright, contents and how-to-play pages), the
 // openers of a book's sections, and its blank pages. None carries a page number or a running
 // head; the contents name the pages the others are numbered by.
-#include "pages/templates/front_matter.h"
+#include "templates/front_matter.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "pages/templates/book_design.h"
-#include "pages/templates/templates.h"
+#include "templates/book_design.h"
+#include "templates/templates.h"
 #include "puzzle/canonical.h"
 #include "puzzle/kinds.h"
 #include "puzzle/random.h"

@@ -1,5 +1,5 @@
 // The Samurai pages: five overlapping grids on a 21 x 21 field, the puzzle or its solution.
-#include "pages/templates/templates.h"
+#include "templates/templates.h"
 
 namespace quorvel::pages {
 namespace {

@@ -2,7 +2,7 @@
 // answer pages of four solutions. Each keeps the Letter design's items, in their order.
 #include <utility>
 
-#include "pages/templates/templates.h"
+#include "templates/templates.h"
 #include "text/catalogue.h"
 
 namespace quorvel::pages {

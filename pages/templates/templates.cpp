@@ -1,4 +1,4 @@
-#include "pages/templates/templates.h"
+#include "templates/templates.h"
 
 namespace quorvel::pages {
 

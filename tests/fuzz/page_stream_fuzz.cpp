@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "report/pdf_writer.h"
-#include "tests/pdf_syntax.h"
+#include "pdf_syntax.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quorvel::report::TRenderPDF pdf;

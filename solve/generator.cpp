@@ -1,4 +1,4 @@
-#include "tools/generator.h"
+#include "solve/generator.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "puzzle/canonical.h"
-#include "tools/solver.h"
+#include "solve/solver.h"
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 
 BankSpec SpecFor(int level) {
   switch (level) {
@@ -155,4 +155,4 @@ std::vector<std::string> CollectLines(
   return lines;
 }
 
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve

@@ -1,8 +1,8 @@
-#include "tools/sudoku.h"
+#include "solve/sudoku.h"
 
 #include "puzzle/geometry.h"
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 
 // The fast tables of the classic grid, made from its geometry: its 27 houses are the units.
 const Geometry& Geo() {
@@ -27,4 +27,4 @@ const Geometry& Geo() {
   return geo;
 }
 
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve

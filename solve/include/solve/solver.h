@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 
 // Counts the solutions of an 81-character puzzle ("1".."9" givens, "0" or "." empty), stopping
 // at `limit`. The first solution found goes to `solution` when given. A puzzle whose givens
@@ -20,4 +20,4 @@ std::string RandomSolution(std::mt19937_64& rng);
 // A plain backtracking counter, cell by cell in order: slow, simple, for cross-checks.
 int CountSolutionsPlain(std::string_view puzzle, int limit);
 
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve

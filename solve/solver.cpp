@@ -1,11 +1,11 @@
-#include "tools/solver.h"
+#include "solve/solver.h"
 
 #include <algorithm>
 #include <array>
 
-#include "tools/sudoku.h"
+#include "solve/sudoku.h"
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 namespace {
 
 struct State {
@@ -167,4 +167,4 @@ int CountSolutionsPlain(std::string_view puzzle, int limit) {
   return count;
 }
 
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/grader.h"
+#include "solve/grader.h"
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 
 struct BankSpec {
   int level;  // bank level 1..5
@@ -47,4 +47,4 @@ std::vector<std::string> CollectLines(
     const std::function<std::optional<Accepted>(uint64_t index)>& attempt,
     const std::function<void(int found, uint64_t tried)>& progress, uint64_t give_up_after = 0);
 
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve

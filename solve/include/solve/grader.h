@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 
 // S singles; M locked candidates and pairs/triples; T fish, quads, wings, single-digit patterns
 // and simple colouring; D chains. Unsolved when even the chains stall.
@@ -70,4 +70,4 @@ struct GradeResult {
 // Grades with the techniques up to `max_tier`; a puzzle they cannot finish is Unsolved.
 GradeResult Grade(std::string_view puzzle, Tier max_tier = Tier::D);
 
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve

@@ -1,9 +1,9 @@
-#include "tools/constraint_solver.h"
+#include "solve/constraint_solver.h"
 
 #include <algorithm>
 #include <bit>
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 
 struct ConstraintSolver::State {
   std::vector<uint16_t> candidates;  // bit d - 1 for digit d
@@ -230,4 +230,4 @@ int ConstraintSolver::CountSolutions(const std::vector<uint8_t>& givens, int lim
   return found;
 }
 
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve

@@ -13,7 +13,7 @@
 
 #include "puzzle/geometry.h"
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 
 class ConstraintSolver {
  public:
@@ -55,4 +55,4 @@ class ConstraintSolver {
   std::vector<std::vector<uint16_t>> cage_sets_;
 };
 
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 
 // Candidate masks use bit d - 1 for digit d.
 constexpr uint16_t kAllDigits = 0x1FF;
@@ -29,4 +29,4 @@ struct Geometry {
 
 const Geometry& Geo();
 
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "puzzle/options.h"
-#include "tools/grader.h"
+#include "solve/grader.h"
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 
 struct VariantSpec {
   puzzle::PuzzleKind kind;
@@ -48,4 +48,4 @@ std::vector<std::string> BuildVariantBank(
     puzzle::PuzzleKind kind, int bank, int count, uint64_t seed, int jobs,
     const std::function<void(int found, uint64_t tried)>& progress);
 
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve

@@ -1,12 +1,12 @@
-#include "tools/grader.h"
+#include "solve/grader.h"
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
-#include "tools/sudoku.h"
+#include "solve/sudoku.h"
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 namespace {
 
 const Geometry& G() { return Geo(); }
@@ -643,4 +643,4 @@ GradeResult Grade(std::string_view puzzle, Tier max_tier) {
   return result;
 }
 
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve

@@ -1,4 +1,4 @@
-#include "tools/variant_generator.h"
+#include "solve/variant_generator.h"
 
 #include <algorithm>
 #include <numeric>
@@ -6,11 +6,11 @@
 
 #include "puzzle/kinds.h"
 #include "puzzle/variant.h"
-#include "tools/constraint_grader.h"
-#include "tools/constraint_solver.h"
-#include "tools/generator.h"
+#include "solve/constraint_grader.h"
+#include "solve/constraint_solver.h"
+#include "solve/generator.h"
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 
 using puzzle::PuzzleKind;
 
@@ -179,4 +179,4 @@ std::vector<std::string> BuildVariantBank(
       progress, 200000);
 }
 
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve

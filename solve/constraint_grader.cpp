@@ -1,4 +1,4 @@
-#include "tools/constraint_grader.h"
+#include "solve/constraint_grader.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 namespace {
 
 // A set of cells.
@@ -631,4 +631,4 @@ ConstraintGrade GradeOn(const puzzle::GridGeometry& geometry, std::string_view p
   return grade;
 }
 
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve

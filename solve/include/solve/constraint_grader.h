@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "puzzle/geometry.h"
-#include "tools/grader.h"
+#include "solve/grader.h"
 
-namespace quorvel::tools {
+namespace quorvel::solve {
 
 struct ConstraintGrade {
   bool solved = false;
@@ -27,4 +27,4 @@ struct ConstraintGrade {
 ConstraintGrade GradeOn(const puzzle::GridGeometry& geometry, std::string_view puzzle,
                         Tier max_tier = Tier::D);
 
-}  // namespace quorvel::tools
+}  // namespace quorvel::solve
