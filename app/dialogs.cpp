@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/main_window.h"
+#include "quorvel/version.h"
 
 namespace quorvel::app {
 namespace {
@@ -54,7 +54,7 @@ bool QtDialogs::ConfirmOverwrite(QWidget* parent) {
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, QString::fromLatin1(kAppTitle), text);
+  QMessageBox::critical(parent, QString::fromLatin1(quorvel::kAppTitle), text);
 }
 
 void QtDialogs::ShowCompletion(QWidget* parent, const QString& pdf) {
@@ -65,7 +65,7 @@ void QtDialogs::ShowCompletion(QWidget* parent, const QString& pdf) {
 bool QtDialogs::Open(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 void QtDialogs::ShowCannotOpen(QWidget* parent, const QString& target) {
-  QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kAppTitle),
+  QMessageBox box(QMessageBox::Warning, QString::fromLatin1(quorvel::kAppTitle),
                   Words("The desktop has no program to open this:\n\n%1").arg(target),
                   QMessageBox::Ok, parent);
   // The path or address can be selected and copied.

@@ -13,13 +13,13 @@
 #include <stdexcept>
 
 #include "pages/request.h"
-#include "templates/book_design.h"
-#include "templates/front_matter.h"
-#include "templates/templates.h"
 #include "pages/words.h"
 #include "puzzle/variant.h"
 #include "report/commit.h"
 #include "report/streams.h"
+#include "templates/book_design.h"
+#include "templates/front_matter.h"
+#include "templates/templates.h"
 
 namespace quorvel::pages {
 namespace {
@@ -77,36 +77,6 @@ int CopyrightYear() {
     localtime_r(&now, &when);
   }
   return when.tm_year + 1900;
-}
-
-Message SectionProblem(const Section& s) {
-  if (s.level < 0 || s.level > 5) return Message("level {1} is not 0..5", {Number(s.level)});
-  if (s.count < 1) {
-    return Message("a section holds 1 puzzle or more, not {1}", {Number(s.count)});
-  }
-  if (puzzle::IsVariant(s.kind)) {
-    if (!puzzle::HasLevel(s.kind, s.level)) {
-      std::vector<std::string> levels;
-      for (int level : puzzle::Levels(s.kind)) levels.push_back(LevelName(level));
-      return Message("{1} has no level {2}; its levels are {3}",
-                     {puzzle::KindTitle(s.kind), LevelName(s.level), text::AndList(levels)});
-    }
-    if (s.candidates) return Message("candidates are printed for Standard puzzles only");
-  }
-  if (s.Samurai() && (s.per_page != 1 || s.candidates)) {
-    return Message("a Samurai section has 1 puzzle a page, without candidates");
-  }
-  if (s.per_page != 1 && s.per_page != 2 && s.per_page != 4) {
-    return Message("a page holds 1, 2 or 4 puzzles, not {1}", {Number(s.per_page)});
-  }
-  if (s.candidates && s.per_page != 1) {
-    return Message("candidates are printed with 1 puzzle a page");
-  }
-  if (s.Pages() > kMostSectionPages) {
-    return Message("a section holds at most {1} pages of puzzles; this one needs {2}",
-                   {Number(kMostSectionPages), Number(s.Pages())});
-  }
-  return Message();
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include "pages/book.h"
 #include "pages/cover.h"
 #include "pages/paper.h"
-#include "pages/plan_file.h"
 #include "report/numbers.h"
 
 namespace quorvel::pages {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "pages/plan.h"
+#include "report/numbers.h"
 
 namespace quorvel::pages {
 namespace {
@@ -34,6 +35,11 @@ double Scale(const BookOptions& o, int total_pages = 0) {
 }
 
 }  // namespace
+
+std::string PaperName(const Paper& paper) {
+  if (paper.width == 8.5 && paper.height == 11.0) return "letter";
+  return report::ShortestNumber(paper.width) + "x" + report::ShortestNumber(paper.height);
+}
 
 std::optional<Paper> ParsePaper(std::string_view name) {
   std::string key;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "pages/words.h"
+#include "pages/level_words.h"
 #include "puzzle/variant.h"
 
 namespace quorvel::pages {

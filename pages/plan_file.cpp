@@ -210,12 +210,6 @@ class Reader {
 
 }  // namespace
 
-std::string PaperName(const Paper& paper) {
-  if (paper.width == 8.5 && paper.height == 11.0) return "letter";
-  // Written so that it reads back as exactly this paper, in any locale.
-  return report::ShortestNumber(paper.width) + "x" + report::ShortestNumber(paper.height);
-}
-
 std::string ReadPlanFile(const std::string& path, BookRequest& request) {
   std::string problem;
   const std::optional<std::string> bytes =

@@ -4,9 +4,10 @@
 #include <charconv>
 #include <vector>
 
-#include "pages/book.h"
+#include "pages/plan.h"
 #include "puzzle/kinds.h"
 #include "puzzle/variant.h"
+#include "text/catalogue.h"
 
 namespace quorvel::pages {
 namespace {
@@ -63,6 +64,37 @@ std::string KindName(puzzle::PuzzleKind kind) { return puzzle::KindKey(kind); }
 
 std::optional<puzzle::PuzzleKind> ParseKind(std::string_view text) {
   return puzzle::KindFromKey(Lower(text));
+}
+
+text::Message SectionProblem(const Section& s) {
+  if (s.level < 0 || s.level > 5)
+    return text::Message("level {1} is not 0..5", {text::Number(s.level)});
+  if (s.count < 1) {
+    return text::Message("a section holds 1 puzzle or more, not {1}", {text::Number(s.count)});
+  }
+  if (puzzle::IsVariant(s.kind)) {
+    if (!puzzle::HasLevel(s.kind, s.level)) {
+      std::vector<std::string> levels;
+      for (int level : puzzle::Levels(s.kind)) levels.push_back(LevelName(level));
+      return text::Message("{1} has no level {2}; its levels are {3}",
+                           {puzzle::KindTitle(s.kind), LevelName(s.level), text::AndList(levels)});
+    }
+    if (s.candidates) return text::Message("candidates are printed for Standard puzzles only");
+  }
+  if (s.Samurai() && (s.per_page != 1 || s.candidates)) {
+    return text::Message("a Samurai section has 1 puzzle a page, without candidates");
+  }
+  if (s.per_page != 1 && s.per_page != 2 && s.per_page != 4) {
+    return text::Message("a page holds 1, 2 or 4 puzzles, not {1}", {text::Number(s.per_page)});
+  }
+  if (s.candidates && s.per_page != 1) {
+    return text::Message("candidates are printed with 1 puzzle a page");
+  }
+  if (s.Pages() > kMostSectionPages) {
+    return text::Message("a section holds at most {1} pages of puzzles; this one needs {2}",
+                         {text::Number(kMostSectionPages), text::Number(s.Pages())});
+  }
+  return text::Message();
 }
 
 std::optional<Section> ParseSection(std::string_view text, std::string& problem) {

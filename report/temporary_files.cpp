@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "report/commit.h"
-#include "report/streams.h"
 #include "text/catalogue.h"
 
 namespace quorvel::report {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "pages/book.h"
+#include "pages/picked_puzzle.h"
 #include "pages/plan.h"
 #include "pages/sheet.h"
 #include "pages/words.h"

@@ -8,6 +8,7 @@
 
 #include "pages/options.h"
 #include "pages/paper.h"
+#include "pages/picked_puzzle.h"
 #include "pages/plan.h"
 #include "pages/sheet.h"
 #include "pages/words.h"
@@ -30,23 +31,9 @@ inline constexpr const char* kKeywords = "printable sudoku,pdf sudoku,sudoku,sud
 // The year of a copyright line: the year of the PDF's creation date.
 int CopyrightYear();
 
-// Why a section cannot be made, or no message.
-text::Message SectionProblem(const Section& section);
-
 // Why a book cannot be made with `options` from `banks`, or no message when it can. The front
 // ends ask before any work; the maker refuses such options too.
 text::Message OptionsProblem(const BookOptions& options, const puzzle::BankSet& banks);
-
-// A puzzle of a book, by its number in the book: the puzzle, its level and where it was drawn.
-struct PickedPuzzle {
-  // Its kind, and the cells of every kind but Samurai.
-  puzzle::Puzzle puzzle;
-  int level = 0;  // 0..5
-  // Samurai: the five grids as the Samurai store keeps them.
-  puzzle::SamuraiGrids grids;
-  // The bank lines it was made from: one, or one a Samurai grid in grid order.
-  std::vector<puzzle::PuzzleSupply::Draw> lines;
-};
 
 class BookMaker {
  public:

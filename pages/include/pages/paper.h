@@ -24,6 +24,9 @@ inline constexpr double kSmallestTextPoints = 7;
 // "letter", "a4", "a5" (any case) or "WxH" in inches ("6x9", "5.5x8.5"), within the sizes above;
 // nothing for anything else.
 std::optional<Paper> ParsePaper(std::string_view name);
+// The paper as a plan file and the command line name it: "letter", "6x9"; written so that it
+// reads back as exactly this paper, in any locale.
+std::string PaperName(const Paper& paper);
 // The accepted forms, for messages.
 inline constexpr const char* kPaperForms = text::Msg(
     "letter, a4, a5 or WxH in inches (for example 6x9), 4 to 8.5 wide and 6 to 11.69 tall");

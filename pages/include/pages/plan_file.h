@@ -22,7 +22,4 @@ std::string ReadPlanFile(const std::string& path, BookRequest& request);
 // folder): the seed included, so that it makes the same book again.
 std::string PlanFileText(const BookRequest& request, const std::string& path);
 
-// The paper as a plan file and the command line name it: "letter", "a4", "6x9".
-std::string PaperName(const Paper& paper);
-
 }  // namespace quorvel::pages

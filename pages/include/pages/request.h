@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pages/options.h"
+#include "text/message.h"
 
 namespace quorvel::pages {
 
@@ -49,6 +50,9 @@ bool ParseLayout(std::string_view text, Section& section);
 // The kinds of puzzle a section can hold, by their keys ("standard", "x", ...).
 std::string KindName(puzzle::PuzzleKind kind);
 std::optional<puzzle::PuzzleKind> ParseKind(std::string_view text);
+
+// Why a section cannot be made, or no message.
+text::Message SectionProblem(const Section& section);
 
 // A section from "KIND:LEVEL:COUNT[:LAYOUT]", such as "standard:easy:50:2"; nothing, with the
 // problem, for a malformed one.
