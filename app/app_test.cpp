@@ -18,11 +18,11 @@
 #include "app/catalogue_translator.h"
 #include "app/main_window.h"
 #include "app/page_painter.h"
+#include "english_words.h"
+#include "file_size_limit.h"
 #include "pages/option_schema.h"
 #include "pages/plan_file.h"
 #include "report/page_stream_reader.h"
-#include "english_words.h"
-#include "file_size_limit.h"
 #include "text/catalogue.h"
 
 namespace quorvel::app {
@@ -173,8 +173,9 @@ class AppTest : public QObject {
     }
   }
 
-  // The option table's switches and texts are bound to the controls it names: each control
-  // exists and is of its option's kind, and what is set in it reaches the request and back.
+  // The option table's switches, texts and choices are bound to the controls it names: each
+  // control exists and is of its option's kind, and what is set in it reaches the request and
+  // back.
   void theOptionTableBindsItsControls() {
     int bound = 0;
     pages::BookRequest shown = window_->Request();
@@ -189,6 +190,15 @@ class AppTest : public QObject {
         auto* box = qobject_cast<QCheckBox*>(control);
         QVERIFY2(box, qPrintable(name));
         spec.set_on(shown, !spec.get_on(shown));
+      } else if (auto* choice = qobject_cast<QComboBox*>(control)) {
+        // The choice's last item, never the default: its value set in the request.
+        QVERIFY2(choice->count() > 1 && choice->itemData(0).toString().isEmpty() ==
+                                            (spec.type != pages::OptionType::kText),
+                 qPrintable(name));
+        const std::string value = choice->itemData(choice->count() - 1).toString().toStdString();
+        const std::string problem =
+            spec.set_text ? spec.set_text(shown, value) : spec.set_number(shown, std::stod(value));
+        QVERIFY2(problem.empty(), problem.c_str());
       } else {
         QCOMPARE(spec.type, pages::OptionType::kText);
         QVERIFY2(qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control),
@@ -196,13 +206,15 @@ class AppTest : public QObject {
         spec.set_text(shown, "Set " + std::string(spec.name));
       }
     }
-    QVERIFY(bound >= 14);
+    QVERIFY(bound >= 18);
     window_->SetRequest(shown);
     const pages::BookRequest read = window_->Request();
     for (const pages::OptionSpec& spec : pages::BookOptionSpecs()) {
       if (spec.control.empty()) continue;
       if (spec.type == pages::OptionType::kSwitch) {
         QVERIFY2(spec.get_on(read) == spec.get_on(shown), spec.name.data());
+      } else if (spec.get_number) {
+        QVERIFY2(spec.get_number(read) == spec.get_number(shown), spec.name.data());
       } else {
         QCOMPARE(spec.get_text(read), spec.get_text(shown));
       }

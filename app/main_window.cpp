@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/page_painter.h"
 #include "banks/builtin_banks.h"
@@ -171,7 +172,10 @@ void TForm1::BuildPaperGroup() {
   cbk_unique->setObjectName(QStringLiteral("cbk_unique"));
   cb_design = new QComboBox(bookgroup);
   cb_design->setObjectName(QStringLiteral("cb_design"));
-  cb_design->addItems({tr("By the paper"), tr("Book"), tr("Classic")});
+  // A choice's items carry the values the option table reads and writes, the default first.
+  cb_design->addItem(tr("By the paper"), QString());
+  cb_design->addItem(tr("Book"), QStringLiteral("book"));
+  cb_design->addItem(tr("Classic"), QStringLiteral("classic"));
   cb_design->setToolTip(
       tr("Book: laid out for the paper, with page numbers and answer links. Classic: the Letter "
          "design, scaled to the paper. By the paper: classic on Letter, book on every other paper "
@@ -180,9 +184,10 @@ void TForm1::BuildPaperGroup() {
   design_label->setBuddy(cb_design);
   cb_answers = new QComboBox(bookgroup);
   cb_answers->setObjectName(QStringLiteral("cb_answers"));
-  cb_answers->addItems({tr("Default"), QStringLiteral("1"), QStringLiteral("2"),
-                        QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("9"),
-                        QStringLiteral("12")});
+  cb_answers->addItem(tr("Default"), QString());
+  for (const char* answers : {"1", "2", "4", "6", "9", "12"}) {
+    cb_answers->addItem(QString::fromLatin1(answers), QString::fromLatin1(answers));
+  }
   auto* answers_label = new QLabel(tr("&Answers a page:"), bookgroup);
   answers_label->setBuddy(cb_answers);
   auto line_edit = [&](const char* name, const char* placeholder) {
@@ -247,7 +252,9 @@ void TForm1::BuildCoverGroup() {
          "NAME-cover.pdf"));
   cb_stock = new QComboBox(covergroup);
   cb_stock->setObjectName(QStringLiteral("cb_stock"));
-  cb_stock->addItems({tr("White"), tr("Cream"), tr("Color")});
+  cb_stock->addItem(tr("White"), QString());
+  cb_stock->addItem(tr("Cream"), QStringLiteral("cream"));
+  cb_stock->addItem(tr("Color"), QStringLiteral("color"));
   auto* stock_label = new QLabel(tr("Paper stoc&k:"), covergroup);
   stock_label->setBuddy(cb_stock);
   cb_theme = new QComboBox(covergroup);
@@ -422,15 +429,6 @@ std::string TForm1::OptionsProblem() const {
 }
 
 pages::CoverOptions TForm1::CoverChoices() const { return Request().cover; }
-
-pages::CoverOptions TForm1::ChoiceCover() const {
-  pages::CoverOptions cover;
-  static constexpr pages::PaperStock kStocks[] = {
-      pages::PaperStock::kWhite, pages::PaperStock::kCream, pages::PaperStock::kColor};
-  cover.stock = kStocks[std::clamp(cb_stock->currentIndex(), 0, 2)];
-  cover.theme = cb_theme->currentData().toString().toStdString();
-  return cover;
-}
 
 QString TForm1::CoverFileOf(const QString& book) {
   QString base = book;
@@ -608,11 +606,6 @@ pages::BookOptions TForm1::ChoiceOptions() const {
   } else {
     o.layout.paper = custom_paper_;
   }
-  static constexpr pages::Design kDesigns[] = {pages::Design::kByPaper, pages::Design::kBook,
-                                               pages::Design::kClassic};
-  o.layout.design = kDesigns[std::clamp(cb_design->currentIndex(), 0, 2)];
-  o.layout.answers_per_page =
-      cb_answers->currentIndex() <= 0 ? 0 : cb_answers->currentText().toInt();
   bookpart->Fill(o);
   o.excluded = excluded_;
   return o;
@@ -625,16 +618,25 @@ pages::BookRequest TForm1::Request() const {
   r.book = ChoiceOptions();
   r.seed = plan_seed_;
   const pages::CoverOptions kept = r.cover;
-  r.cover = ChoiceCover();
+  r.cover = pages::CoverOptions();
   r.cover.spine_width = kept.spine_width;
   r.cover.guides = kept.guides;
   // The window names the cover at the run; a plan keeps that there is one.
   r.cover.file = cbk_cover->isChecked() ? (kept.file.empty() ? "cover.pdf" : kept.file) : "";
-  // The switches and texts the option table gives a control: their controls' values.
+  // The switches, texts and choices the option table gives a control: their controls' values.
   for (const pages::OptionSpec& spec : pages::BookOptionSpecs()) {
     if (spec.control.empty()) continue;
     QObject* control = BoundControl(spec);
-    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+    if (auto* choice = qobject_cast<QComboBox*>(control)) {
+      // The first item, the default, leaves the option unwritten.
+      const std::string value = choice->currentData().toString().toStdString();
+      if (value.empty()) continue;
+      if (spec.set_text) {
+        spec.set_text(r, value);
+      } else if (spec.set_number) {
+        spec.set_number(r, std::strtod(value.c_str(), nullptr));
+      }
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
       spec.set_on(r, box->isChecked());
     } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
       spec.set_text(r, line->text().trimmed().toStdString());
@@ -654,7 +656,16 @@ void TForm1::ShowBoundOptions(const pages::BookRequest& r) {
   for (const pages::OptionSpec& spec : pages::BookOptionSpecs()) {
     if (spec.control.empty()) continue;
     QObject* control = BoundControl(spec);
-    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+    if (auto* choice = qobject_cast<QComboBox*>(control)) {
+      std::string value;
+      if (spec.get_text) {
+        value = spec.get_text(r);
+      } else if (const std::optional<double> number = spec.get_number(r)) {
+        value = text::Number(static_cast<int>(*number));
+      }
+      // An unwritten value, or one the list does not offer, shows the default.
+      choice->setCurrentIndex(std::max(0, choice->findData(QString::fromStdString(value))));
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
       box->setChecked(spec.get_on(r));
     } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
       line->setText(QString::fromStdString(spec.get_text(r)));
@@ -703,23 +714,13 @@ void TForm1::SetRequest(const pages::BookRequest& r) {
       paper = static_cast<int>(Papers().size());
     }
     cb_paper->setCurrentIndex(paper);
-    cb_design->setCurrentIndex(o.layout.design == pages::Design::kBook      ? 1
-                               : o.layout.design == pages::Design::kClassic ? 2
-                                                                            : 0);
-    const int answers = cb_answers->findText(QString::number(o.layout.answers_per_page));
-    cb_answers->setCurrentIndex(o.layout.answers_per_page > 0 && answers > 0 ? answers : 0);
     bookpart->Show(o);
     for (QObject* control :
          std::initializer_list<QObject*>{cbk_cover, cb_stock, cb_theme, ed_blurb}) {
       quiet.push_back(std::make_unique<QSignalBlocker>(control));
     }
     cbk_cover->setChecked(!r.cover.file.empty());
-    cb_stock->setCurrentIndex(r.cover.stock == pages::PaperStock::kCream   ? 1
-                              : r.cover.stock == pages::PaperStock::kColor ? 2
-                                                                           : 0);
-    const int theme = cb_theme->findData(QString::fromStdString(r.cover.theme));
-    cb_theme->setCurrentIndex(std::max(theme, 0));
-    // The switches and texts the option table gives a control.
+    // The switches, texts and choices the option table gives a control.
     ShowBoundOptions(r);
   }
   opened_ = r;

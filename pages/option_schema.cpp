@@ -187,6 +187,7 @@ void AddPageSpecs(std::vector<OptionSpec>& specs) {
              "numbers, answer links; the default on every paper but the classic Letter book "
              "and for --print-ready) or classic (the Letter design, scaled on other papers)");
     s.plan_must = text::Msg("\"book\" or \"classic\"");
+    s.control = "cb_design";
     s.get_text = [](const BookRequest& r) {
       return std::string(r.book.layout.design == Design::kBook      ? "book"
                          : r.book.layout.design == Design::kClassic ? "classic"
@@ -219,6 +220,7 @@ void AddPageSpecs(std::vector<OptionSpec>& specs) {
       r.book.layout.answers_per_page = static_cast<int>(v);
       return std::string();
     };
+    s.control = "cb_answers";
     specs.push_back(s);
   }
   specs.push_back(Shown(QUORVEL_SWITCH("bold-givens", "bold_givens", book.layout.bold_givens,
@@ -272,6 +274,7 @@ void AddFileSpecs(std::vector<OptionSpec>& specs) {
                         "The cover's paper: white (0.002252 in a page), cream (0.0025) or color "
                         "(0.002347), which set the spine");
     s.plan_must = text::Msg("\"white\", \"cream\" or \"color\"");
+    s.control = "cb_stock";
     s.get_text = [](const BookRequest& r) {
       return r.cover.stock == PaperStock::kWhite ? std::string() : PaperStockName(r.cover.stock);
     };
@@ -306,6 +309,7 @@ void AddFileSpecs(std::vector<OptionSpec>& specs) {
     s.get_text = [](const BookRequest& r) {
       return r.cover.theme == CoverOptions{}.theme ? std::string() : r.cover.theme;
     };
+    s.control = "cb_theme";
     specs.push_back(s);
   }
   specs.push_back(QUORVEL_SWITCH("cover-guides", "cover_guides", cover.guides,

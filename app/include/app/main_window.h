@@ -96,7 +96,6 @@ class TForm1 : public QWidget {
   std::string OptionsProblem() const;
   // The options of the controls that are not the option table's switches and texts.
   pages::BookOptions ChoiceOptions() const;
-  pages::CoverOptions ChoiceCover() const;
   // Sets the controls the option table names for its switches and texts.
   void ShowBoundOptions(const pages::BookRequest& request);
   // The control the option table names for `spec`, or nothing.
