@@ -107,6 +107,13 @@ Message UniqueProblem(const BookOptions& options, const puzzle::BankSet& banks) 
           "the banks have {1} {2} puzzles left besides the {3} excluded; this book needs {4}",
           {Number(std::max(most, 0)), level, Number(excluded), Number(needed[bank])});
     }
+    if (!options.puzzles.unique) {
+      // Different only by the book design's way: repeats would make it.
+      return Message(
+          "a book of different puzzles can hold at most {1} {2} puzzles; this one needs {3}; "
+          "allow repeats to make it",
+          {Number(most), level, Number(needed[bank])});
+    }
     return Message(
         "a book of different puzzles can hold at most {1} {2} puzzles; this one needs {3}",
         {Number(most), level, Number(needed[bank])});

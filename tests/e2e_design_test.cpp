@@ -142,8 +142,10 @@ TEST_F(BookDesign, EveryPaperAndLayoutPrintsWithinItsMarginsAndLinksItsAnswers) 
 }
 
 TEST_F(BookDesign, BothDesignsGiveTheSamePuzzlesAndRefuseWhatTheyCannotPrint) {
+  // Allowing repeats, the book design draws as the classic design does.
   ASSERT_EQ(Book("--seed 9 --pages 2 --per-page 4 -o " + Path("classic.pdf")).status, 0);
-  ASSERT_EQ(Book("--design book --paper 6x9 --seed 9 --pages 2 --per-page 4 -o " + Path("book.pdf"))
+  ASSERT_EQ(Book("--design book --paper 6x9 --allow-repeats --seed 9 --pages 2 --per-page 4 -o " +
+                 Path("book.pdf"))
                 .status,
             0);
   auto answers_of = [](const std::vector<PageWords>& pages, size_t from) {

@@ -389,15 +389,15 @@ TEST_F(E2E, BookDesignBooksAndCoversKeepTheirBytes) {
   const std::vector<std::string> digests = testing::PageDigests(FileBytes(whole));
   EXPECT_EQ(digests.size(), 64u);
   if (write) std::ofstream(pages_file) << testing::JoinLines(digests);
-  if (sha(whole) != "a2085f917a9c1a0d") {
+  if (sha(whole) != "eb779309f275e8c9") {
     ADD_FAILURE() << "the whole book changed; "
                   << testing::FirstChangedPage(digests, FileBytes(pages_file), whole);
   }
-  const std::pair<const char*, const char*> themes[] = {{"midnight", "24bdc2baa0c825f1"},
-                                                        {"sunrise", "30dba0a34883f945"},
-                                                        {"forest", "9471978c6fb5f930"},
-                                                        {"paper", "bfa452d245fae5b4"},
-                                                        {"ocean", "2148e933260d2f1c"}};
+  const std::pair<const char*, const char*> themes[] = {{"midnight", "b37bbb650c36dc7c"},
+                                                        {"sunrise", "0d9e1910ff319a1b"},
+                                                        {"forest", "53fddae19208d2b0"},
+                                                        {"paper", "76589f62228c36c0"},
+                                                        {"ocean", "514a8955e751b152"}};
   for (const auto& [theme, pinned] : themes) {
     const std::string cover = Path(std::string("cover-") + theme + ".pdf");
     make("--seed 3 --paper 6x9 --print-ready --pages 90 --title 'Cover " + std::string(theme) +

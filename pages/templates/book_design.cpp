@@ -491,7 +491,16 @@ Message AnswersProblem(const BookOptions& o, int total_pages, bool samurai) {
 }  // namespace
 
 Message BookDesignProblem(const BookOptions& o, int total_pages) {
+  if (o.puzzles.allow_repeats && (o.puzzles.unique || o.excluded)) {
+    return Message(
+        "a book that allows repeats cannot also ask for every puzzle different or exclude other "
+        "volumes");
+  }
   if (!o.BookDesign()) {
+    if (o.puzzles.allow_repeats) {
+      return Message("allowing repeats is for the book design: the classic design's draws may "
+                     "repeat already");
+    }
     if (o.layout.answers_per_page != 0) return Message("answers a page need the book design");
     if (o.layout.bold_givens) return Message("bold givens need the book design");
     if (o.layout.large_print) return Message("large print needs the book design");

@@ -110,7 +110,11 @@ struct BookOptions {
   std::vector<Section> Parts() const;
   // Sections or front matter: a book only the book design makes.
   bool WholeBook() const { return !sections.empty() || front.Any(); }
-  bool Unique() const { return puzzles.unique || excluded != nullptr; }
+  // Every puzzle of the book different: asked for, implied by excluded volumes, and the book
+  // design's way unless it allows repeats.
+  bool Unique() const {
+    return puzzles.unique || excluded != nullptr || (BookDesign() && !puzzles.allow_repeats);
+  }
   bool Samurai() const { return puzzles.kind == puzzle::PuzzleKind::kSamurai; }
   bool BoldGivens() const { return BookDesign() && (layout.bold_givens || layout.large_print); }
   // The classic book: Letter paper, not print-ready.

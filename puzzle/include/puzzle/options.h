@@ -12,6 +12,9 @@ struct PuzzleOptions {
   PuzzleKind kind = PuzzleKind::kStandard;
   int level = 0;        // 0..5: "Very Easy Sudoku" .. "Extreme Sudoku"
   bool unique = false;  // every puzzle of the book from a different bank line
+  // Book design: each puzzle drawn on its own, as the classic design draws, so that one may
+  // appear twice (a book-design book's puzzles are all different otherwise).
+  bool allow_repeats = false;
 };
 
 // Bank level 1..5 of a level 0..5; "Easy Sudoku" and "Standard Sudoku" share level 2.
