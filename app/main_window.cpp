@@ -613,11 +613,12 @@ pages::BookOptions TForm1::ChoiceOptions() const {
 
 pages::BookRequest TForm1::Request() const {
   // What an opened plan says and the window has no control for (its output and manifest, the
-  // excluded volumes, whether repeats are allowed, the cover's spine width and guides) is kept;
-  // the controls give the rest.
+  // excluded volumes, whether repeats are allowed or puzzles made fresh, the cover's spine width
+  // and guides) is kept; the controls give the rest.
   pages::BookRequest r = opened_;
   r.book = ChoiceOptions();
   r.book.puzzles.allow_repeats = opened_.book.puzzles.allow_repeats;
+  r.book.puzzles.fresh = opened_.book.puzzles.fresh;
   r.seed = plan_seed_;
   const pages::CoverOptions kept = r.cover;
   r.cover = pages::CoverOptions();

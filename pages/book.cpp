@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,12 +12,15 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "pages/request.h"
 #include "pages/words.h"
+#include "puzzle/canonical.h"
 #include "puzzle/variant.h"
 #include "report/commit.h"
 #include "report/streams.h"
+#include "solve/generator.h"
 #include "templates/book_design.h"
 #include "templates/front_matter.h"
 #include "templates/templates.h"
@@ -79,15 +83,44 @@ int CopyrightYear() {
   return when.tm_year + 1900;
 }
 
+std::array<bool, 6> FreshLevels(const BookOptions& options, const puzzle::BankSet& banks) {
+  std::array<bool, 6> fresh{};
+  if (!options.BookDesign()) return fresh;
+  const std::vector<Section> parts = options.Parts();
+  // What each bank is asked for when no puzzle repeats.
+  int needed[puzzle::BankSet::kAllBanks] = {};
+  for (const Section& part : parts) {
+    needed[puzzle::BankSet::IndexOf(part.kind, part.level)] +=
+        part.Samurai() ? 5 * part.count : part.count;
+  }
+  for (const Section& part : parts) {
+    if (!puzzle::KindOf(part.kind).fresh || part.Samurai()) continue;
+    const int bank = puzzle::BankSet::IndexOf(part.kind, part.level);
+    const int left = static_cast<int>(banks.Bank(bank).size()) -
+                     (options.excluded ? options.excluded->per_bank[bank] : 0);
+    if (options.puzzles.fresh || (options.Unique() && needed[bank] > left)) {
+      fresh[static_cast<size_t>(part.level)] = true;
+    }
+  }
+  return fresh;
+}
+
+bool MadeFresh(const Section& part, const std::array<bool, 6>& fresh_levels) {
+  return puzzle::KindOf(part.kind).fresh && !part.Samurai() &&
+         fresh_levels[static_cast<size_t>(part.level)];
+}
+
 namespace {
 
 // Why the banks cannot give every puzzle of the book a different bank line, or no message.
 Message UniqueProblem(const BookOptions& options, const puzzle::BankSet& banks) {
   constexpr int kBanks = puzzle::BankSet::kAllBanks;
   const std::vector<Section> parts = options.Parts();
+  const std::array<bool, 6> fresh = FreshLevels(options, banks);
   int needed[kBanks] = {};
   const Section* part_of[kBanks] = {};  // a part that draws on the bank
   for (const Section& part : parts) {
+    if (MadeFresh(part, fresh)) continue;
     const int bank = puzzle::BankSet::IndexOf(part.kind, part.level);
     needed[bank] += part.Samurai() ? 5 * part.count : part.count;
     part_of[bank] = &part;
@@ -254,7 +287,7 @@ void BookMaker::PickPuzzles(const BookOptions& options) {
       puzzle::Puzzle p = puzzle::FromClassic(supply_.Puzzle(k), supply_.Solution(k));
       p.kind = options.puzzles.kind;
       picked_.push_back(
-          {std::move(p), options.puzzles.level, {}, {draws.at(static_cast<size_t>(k - 1))}});
+          {std::move(p), options.puzzles.level, {}, {draws.at(static_cast<size_t>(k - 1))}, {}});
     }
     return;
   }
@@ -264,22 +297,61 @@ void BookMaker::PickPuzzles(const BookOptions& options) {
     supply_.ClearDraws();
     const puzzle::SamuraiGrids grids = puzzle::AssembleSamurai(supply_, level);
     samurai_.Store(k, grids);
-    picked_.push_back(
-        {{options.puzzles.kind, 9, {}, {}, {}, {}}, options.puzzles.level, grids, supply_.Draws()});
+    picked_.push_back({{options.puzzles.kind, 9, {}, {}, {}, {}},
+                       options.puzzles.level,
+                       grids,
+                       supply_.Draws(),
+                       {}});
+  }
+}
+
+void BookMaker::MakeFreshPuzzles(const BookOptions& options,
+                                 std::array<std::vector<std::string>, 6>& made) {
+  const std::array<bool, 6> fresh = FreshLevels(options, supply_.Banks());
+  std::array<int, 6> count{};
+  for (const Section& part : options.Parts()) {
+    if (MadeFresh(part, fresh)) count[static_cast<size_t>(part.level)] += part.count;
+  }
+  if (std::all_of(count.begin(), count.end(), [](int c) { return c == 0; })) return;
+  progress_->SetCaption(text::Tr("Making fresh puzzles"));
+  // The run's seed gives theirs: the same book for the same seed, on any number of threads.
+  random_.Reseed();
+  uint64_t seed = random_.Seed();
+  random_.Reseed();
+  seed = seed << 32 | random_.Seed();
+  const int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const auto excluded = [&](const std::string& form) {
+    return options.excluded && options.excluded->forms.count(form) > 0;
+  };
+  for (int level = 0; level < 6; ++level) {
+    const int wanted = count[static_cast<size_t>(level)];
+    if (wanted == 0) continue;
+    made[static_cast<size_t>(level)] = solve::SymmetricPuzzles(level, wanted, seed, jobs, excluded);
+    if (static_cast<int>(made[static_cast<size_t>(level)].size()) != wanted) {
+      throw std::runtime_error("fewer fresh puzzles than the book needs");
+    }
   }
 }
 
 void BookMaker::PickBookPuzzles(const BookOptions& options) {
   picked_.clear();
+  std::array<std::vector<std::string>, 6> made;  // by level, taken in order
+  MakeFreshPuzzles(options, made);
+  std::array<size_t, 6> taken{};
   supply_.SetUniqueDraws(options.Unique());
   Exclusion exclusion(supply_, options);
   for (const Section& part : options.Parts()) {
     const int bank_level = puzzle::GetBankLevel(part.level);
+    const auto level = static_cast<size_t>(part.level);
     for (int k = 0; k < part.count; ++k) {
       PickedPuzzle& p = picked_.emplace_back();
       p.level = part.level;
       supply_.ClearDraws();
-      if (part.Samurai()) {
+      if (taken[level] < made[level].size()) {
+        const std::string& line = made[level][taken[level]++];
+        p.puzzle = puzzle::FromLine(part.kind, line);
+        p.fresh_form = puzzle::CanonicalForm(line);
+      } else if (part.Samurai()) {
         p.grids = puzzle::AssembleSamurai(supply_, bank_level);
       } else if (puzzle::IsVariant(part.kind)) {
         p.puzzle = supply_.PickVariant(part.kind, part.level);

@@ -134,7 +134,12 @@ std::string ManifestText(const BookRequest& request, const BookMaker& maker,
       // Row by row as printed.
       entry["puzzle"] = puzzle::Symbols(p.puzzle.givens);
       entry["solution"] = puzzle::Symbols(p.puzzle.solution);
-      entry["canonical"] = form(0);
+      // A puzzle made during the run has no bank: it says so, with its own form.
+      if (!p.fresh_form.empty()) {
+        entry.erase("bank");
+        entry["fresh"] = true;
+      }
+      entry["canonical"] = p.fresh_form.empty() ? form(0) : p.fresh_form;
     }
     puzzles.push_back(std::move(entry));
   }
@@ -152,7 +157,8 @@ std::string ManifestText(const BookRequest& request, const BookMaker& maker,
 
 namespace {
 
-// The puzzles of one manifest: each canonical form with its bank, or why the file is refused.
+// The puzzles of one manifest: each canonical form with its bank (-1 for a puzzle made during
+// its run), or why the file is refused.
 struct ManifestForms {
   std::vector<std::pair<int, std::string>> forms;
   std::string problem;
@@ -191,6 +197,7 @@ class BankForms {
 struct EntryText {
   std::string kind, puzzle, solution, layout, canonical;
   int64_t bank = 0;
+  bool fresh = false;  // made during its book's run, from no bank
   struct Grid {
     std::string puzzle, solution, canonical;
   };
@@ -222,7 +229,10 @@ class FormsReader : public nlohmann::json_sax<json> {
   std::vector<std::pair<int, std::string>> forms;
 
   bool null() override { return true; }
-  bool boolean(bool) override { return true; }
+  bool boolean(bool v) override {
+    if (depth_ == 3 && in_puzzles_ && key_ == "fresh") entry_.fresh = v;
+    return true;
+  }
   bool number_integer(number_integer_t v) override { return Number(v); }
   bool number_unsigned(number_unsigned_t v) override {
     return Number(static_cast<int64_t>(std::min<number_unsigned_t>(v, 1u << 30)));
@@ -308,6 +318,18 @@ class FormsReader : public nlohmann::json_sax<json> {
     if (!kind)
       return text::Fill(text::Tr("has a kind this program does not make, \"{1}\""), {e.kind});
     const bool variant = puzzle::IsVariant(*kind);
+    if (e.fresh) {
+      // Made during a run: its form, shown to be its puzzle's, is all there is to exclude.
+      if (!puzzle::KindOf(*kind).fresh || !e.grids.empty()) {
+        return text::Tr("is a fresh puzzle of a kind this program does not make fresh");
+      }
+      if (!Consistent(e.puzzle, e.solution, 81)) return text::Tr("is not a Sudoku grid");
+      if (!puzzle::IsFormOf(e.puzzle, e.solution, e.canonical)) {
+        return text::Tr("states a canonical form that is not its puzzle's");
+      }
+      forms.emplace_back(-1, e.canonical);
+      return std::string();
+    }
     const int banks = variant ? puzzle::BankCount(*kind) : 5;
     if (e.bank < 1 || e.bank > banks) return text::Tr("has no bank of its kind");
     const int bank = variant ? puzzle::BankSet::kClassicBanks +
@@ -525,7 +547,7 @@ std::shared_ptr<const ExcludedPuzzles> ReadExcluded(const std::vector<std::strin
       return nullptr;
     }
     for (auto& [bank, form] : read.forms) {
-      per_bank[bank].insert(form);
+      if (bank >= 0) per_bank[bank].insert(form);
       excluded->forms.insert(std::move(form));
     }
   }

@@ -148,6 +148,11 @@ void AddPageSpecs(std::vector<OptionSpec>& specs) {
                            "Every puzzle of the book different: no bank line is used twice"),
             "cbk_unique"));
   specs.push_back(QUORVEL_SWITCH(
+      "fresh", "fresh", book.puzzles.fresh,
+      "Book design: make the Standard puzzles during the run, symmetric and graded to their "
+      "level, rather than drawing them from the banks (a level whose bank runs short is made so "
+      "anyway)"));
+  specs.push_back(QUORVEL_SWITCH(
       "allow-repeats", "allow_repeats", book.puzzles.allow_repeats,
       "Book design: draw each puzzle on its own, so that one may appear twice (a book-design "
       "book's puzzles are all different otherwise)"));

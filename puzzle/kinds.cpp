@@ -80,6 +80,7 @@ KindInfo StandardKind() {
   k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "tk";
   k.geometry = ClassicGeometry;
   k.lines_by_columns = true;
+  k.fresh = true;
   return k;
 }
 

@@ -85,6 +85,92 @@ std::optional<std::string> Attempt(int level, uint64_t seed, uint64_t index) {
   return BankLine(puzzle, solution);
 }
 
+LadderSpec LadderFor(int level) {
+  switch (level) {
+    case 0:
+      return {0, Tier::S, Tier::S, 40, 46, true};
+    case 1:
+      return {1, Tier::S, Tier::S, 32, 36, true};
+    case 2:
+      return {2, Tier::S, Tier::M, 28, 31, false, false, 1};
+    case 3:
+      return {3, Tier::T, Tier::T, 25, 28};
+    case 4:
+      return {4, Tier::T, Tier::D, 23, 26};
+    case 5:
+      return {5, Tier::D, Tier::D, 17, 25, false, true};
+    default:
+      throw std::out_of_range("level " + std::to_string(level) + " is not 0..5");
+  }
+}
+
+std::optional<std::string> SymmetricAttempt(int level, uint64_t seed, uint64_t index) {
+  const LadderSpec spec = LadderFor(level);
+  // The level's own stream: a level's puzzles do not follow another's.
+  std::seed_seq seq{static_cast<uint32_t>(seed),  static_cast<uint32_t>(seed >> 32),
+                    static_cast<uint32_t>(index), static_cast<uint32_t>(index >> 32),
+                    static_cast<uint32_t>(level), 0x5eedu};
+  std::mt19937_64 rng(seq);
+  const std::string solution = RandomSolution(rng);
+  std::string puzzle = solution;
+  // Cells 0..40 stand for their pairs (cell, 80 - cell); 40 is the centre, alone.
+  std::vector<int> order(41);
+  std::iota(order.begin(), order.end(), 0);
+  std::shuffle(order.begin(), order.end(), rng);
+  const int target =
+      spec.minimal ? 0 : std::uniform_int_distribution<int>(spec.min_givens, spec.max_givens)(rng);
+  int givens = 81;
+  for (int c : order) {
+    const int pair = 80 - c;
+    const int size = c == pair ? 1 : 2;
+    // A pair would go below the target: only the centre can still come out.
+    if (givens - size < target) continue;
+    const char keep = puzzle[static_cast<size_t>(c)];
+    puzzle[static_cast<size_t>(c)] = puzzle[static_cast<size_t>(pair)] = '0';
+    const bool keeps =
+        spec.singles ? Grade(puzzle, Tier::S).solved : CountSolutions(puzzle, 2) == 1;
+    if (keeps) {
+      givens -= size;
+    } else {
+      puzzle[static_cast<size_t>(c)] = keep;
+      puzzle[static_cast<size_t>(pair)] = solution[static_cast<size_t>(pair)];
+    }
+    if (givens == target) break;
+  }
+  if (givens < spec.min_givens || givens > spec.max_givens) return std::nullopt;
+  const GradeResult grade = Grade(puzzle, spec.hardest);
+  if (!grade.solved || grade.tier < spec.lowest || grade.tier > spec.hardest ||
+      grade.solution != solution) {
+    return std::nullopt;
+  }
+  if (spec.most_beyond_singles >= 0) {
+    int beyond = 0;
+    for (const TechniqueInfo& t : Techniques()) {
+      if (t.tier == Tier::S) continue;
+      const auto used = grade.counts.find(t.name);
+      if (used != grade.counts.end()) beyond += used->second;
+    }
+    if (beyond > spec.most_beyond_singles) return std::nullopt;
+  }
+  return BankLine(puzzle, solution);
+}
+
+std::vector<std::string> SymmetricPuzzles(int level, int count, uint64_t seed, int jobs,
+                                          const std::function<bool(const std::string&)>& skip,
+                                          const std::function<void(int, uint64_t)>& progress) {
+  LadderFor(level);
+  return CollectLines(
+      count, jobs, false,
+      [&](uint64_t index) -> std::optional<Accepted> {
+        std::optional<std::string> line = SymmetricAttempt(level, seed, index);
+        if (!line) return std::nullopt;
+        std::string form = puzzle::CanonicalForm(*line);
+        if (skip && skip(form)) return std::nullopt;
+        return Accepted{std::move(*line), std::move(form)};
+      },
+      progress);
+}
+
 std::vector<std::string> BuildBank(int level, int count, uint64_t seed, int jobs,
                                    const std::function<void(int, uint64_t)>& progress) {
   SpecFor(level);

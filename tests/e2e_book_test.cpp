@@ -234,15 +234,15 @@ TEST_F(WholeBook, AVolumeMadeWithExcludeSharesNoPuzzleWithTheOnesBefore) {
   EXPECT_EQ(read, 40);
 
   // Files that are not this program's manifests, and a book the banks cannot give without the
-  // excluded puzzles: 2,445 Hard bank lines where 2,440 are left.
+  // excluded puzzles: 2,445 Hard bank lines where 2,440 are left, for Samurai puzzles (the
+  // Standard ones would be made fresh).
   std::ofstream(Path("other.json")) << "{\"program\": \"Other\", \"puzzles\": []}";
   EXPECT_REFUSED(Book("--exclude " + Path("other.json") + " -o " + Path("x.pdf")), "other",
                  "other.json is not a manifest of this program");
   EXPECT_REFUSED(Book("--exclude " + Path("v1.toml") + " -o " + Path("x.pdf")), "missing",
                  "v1.toml: no such file");
-  const std::string hard = "--section standard:hard:800:4 ";
-  EXPECT_REFUSED(Book(hard + hard + hard + "--section samurai:hard:9 --answers-per-page 12 " +
-                      "--exclude " + Path("v1.json") + " -o " + Path("x.pdf")),
+  const std::string hard = "--section samurai:hard:163 ";
+  EXPECT_REFUSED(Book(hard + hard + hard + "--exclude " + Path("v1.json") + " -o " + Path("x.pdf")),
                  "too many",
                  "the banks have 2440 Hard Sudoku puzzles left besides the 60 excluded");
   EXPECT_REFUSED(Book("--section standard:hard:4 --manifest " + Path("v1.json") + " --exclude " +

@@ -5,11 +5,12 @@
 #include <sstream>
 
 #include "puzzle/banks.h"
-#include "test_util.h"
+#include "puzzle/canonical.h"
 #include "solve/generator.h"
 #include "solve/grader.h"
 #include "solve/solver.h"
 #include "solve/sudoku.h"
+#include "test_util.h"
 
 namespace quorvel::solve {
 namespace {
@@ -248,6 +249,46 @@ TEST(BankBuilder, SameSeedSameBankWhateverTheJobs) {
   EXPECT_EQ(one, two);
   EXPECT_EQ(one.size(), 12u);
   EXPECT_NE(BuildBank(3, 12, 78, 2, nullptr), one);
+}
+
+// The book design's ladder: every level's puzzles symmetric under the half turn, their givens in
+// the level's range, unique, graded to the level; the same whatever the jobs; none a skipped
+// puzzle.
+TEST(SymmetricPuzzles, ClimbTheLadderTheSameWhateverTheJobs) {
+  for (int level = 0; level <= 5; ++level) {
+    SCOPED_TRACE(level);
+    const LadderSpec spec = LadderFor(level);
+    const int count = level == 5 ? 3 : 8;
+    const std::vector<std::string> lines = SymmetricPuzzles(level, count, 5, 1, {});
+    ASSERT_EQ(lines.size(), static_cast<size_t>(count));
+    EXPECT_EQ(SymmetricPuzzles(level, count, 5, 2, {}), lines);
+    for (const std::string& line : lines) {
+      std::string puzzle = line, solution = line;
+      int givens = 0;
+      for (size_t i = 0; i < 81; ++i) {
+        const bool given = line[i] >= '1' && line[i] <= '9';
+        EXPECT_EQ(given, line[80 - i] >= '1' && line[80 - i] <= '9') << line;
+        givens += given;
+        if (!given) puzzle[i] = '0', solution[i] = static_cast<char>('1' + (line[i] - 'A'));
+      }
+      EXPECT_GE(givens, spec.min_givens);
+      EXPECT_LE(givens, spec.max_givens);
+      std::string found;
+      EXPECT_EQ(CountSolutions(puzzle, 2, &found), 1);
+      EXPECT_EQ(found, solution);
+      const GradeResult grade = Grade(puzzle);
+      EXPECT_TRUE(grade.solved);
+      EXPECT_GE(grade.tier, spec.lowest);
+      EXPECT_LE(grade.tier, spec.hardest);
+    }
+    // A puzzle skipped (as an excluded volume's are) is never made again.
+    const std::string skipped = puzzle::CanonicalForm(lines.front());
+    const std::vector<std::string> others = SymmetricPuzzles(
+        level, count, 5, 2, [&](const std::string& form) { return form == skipped; });
+    EXPECT_EQ(std::count(others.begin(), others.end(), lines.front()), 0);
+    EXPECT_EQ(std::vector<std::string>(others.begin(), others.end() - 1),
+              std::vector<std::string>(lines.begin() + 1, lines.end()));
+  }
 }
 
 }  // namespace

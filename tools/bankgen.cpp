@@ -8,7 +8,7 @@
 #include "solve/variant_generator.h"
 
 int main(int argc, char** argv) {
-  int level = 1, count = 500, jobs = 1;
+  int level = 1, count = 500, jobs = 1, book_level = -1;
   uint64_t seed = 1;
   std::string variant;
   CLI::App app{"Generates a puzzle bank: bank lines on stdout, progress on stderr.", "bankgen"};
@@ -22,9 +22,13 @@ int main(int argc, char** argv) {
     bank_counts +=
         (bank_counts.empty() ? "" : ", ") + std::string(k.key) + " " + std::to_string(k.banks);
   }
-  app.add_option("--level", level, "Bank level 1..5 (a variant's bank: " + bank_counts + ")")
-      ->required()
+  app.add_option("--level", level,
+                 "Bank level 1..5, default 1 (a variant's bank: " + bank_counts + ")")
       ->check(CLI::Range(1, 5));
+  app.add_option("--symmetric", book_level,
+                 "A book-design level 0..5 (very-easy .. extreme): symmetric puzzles of its "
+                 "ladder instead of a bank level's")
+      ->check(CLI::Range(0, 5));
   app.add_option("--variant", variant, variant_names + " (default: Standard)")
       ->check(CLI::IsMember(variants));
   app.add_option("--count", count, "Number of lines")->required()->check(CLI::Range(1, 100000));
@@ -37,21 +41,25 @@ int main(int argc, char** argv) {
               << ", not " << level << "\n";
     return 2;
   }
+  const std::string label = book_level >= 0 ? "symmetric level " + std::to_string(book_level)
+                                            : "level " + std::to_string(level);
   auto start = std::chrono::steady_clock::now();
   auto last = start;
   auto progress = [&](int found, uint64_t tried) {
     auto now = std::chrono::steady_clock::now();
     if (found < count && now - last < std::chrono::milliseconds(500)) return;
     last = now;
-    std::cerr << "\rlevel " << level << ": " << found << "/" << count << " lines from " << tried
+    std::cerr << "\r" << label << ": " << found << "/" << count << " lines from " << tried
               << " attempts" << std::flush;
   };
   std::vector<std::string> lines =
-      variant.empty()
+      book_level >= 0
+          ? quorvel::solve::SymmetricPuzzles(book_level, count, seed, jobs, {}, progress)
+      : variant.empty()
           ? quorvel::solve::BuildBank(level, count, seed, jobs, progress)
           : quorvel::solve::BuildVariantBank(*kind, level - 1, count, seed, jobs, progress);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::cerr << "\nlevel " << level << ": " << lines.size() << " lines in " << seconds << " s\n";
+  std::cerr << "\n" << label << ": " << lines.size() << " lines in " << seconds << " s\n";
   for (const std::string& line : lines) std::cout << line << "\n";
   return lines.size() == static_cast<size_t>(count) ? 0 : 1;
 }

@@ -13,10 +13,10 @@
 
 #include "pages/grid_drawing.h"
 #include "pages/paper.h"
-#include "templates/templates.h"
 #include "puzzle/kinds.h"
 #include "report/font_metrics.h"
 #include "report/numbers.h"
+#include "templates/templates.h"
 
 namespace quorvel::pages {
 namespace {
@@ -497,9 +497,13 @@ Message BookDesignProblem(const BookOptions& o, int total_pages) {
         "volumes");
   }
   if (!o.BookDesign()) {
+    if (o.puzzles.fresh) {
+      return Message("fresh puzzles are for the book design: the classic design draws its own");
+    }
     if (o.puzzles.allow_repeats) {
-      return Message("allowing repeats is for the book design: the classic design's draws may "
-                     "repeat already");
+      return Message(
+          "allowing repeats is for the book design: the classic design's draws may "
+          "repeat already");
     }
     if (o.layout.answers_per_page != 0) return Message("answers a page need the book design");
     if (o.layout.bold_givens) return Message("bold givens need the book design");

@@ -3,8 +3,10 @@
 // The window, the command line and the tests all drive it, with the options as plain values.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "pages/options.h"
 #include "pages/paper.h"
@@ -30,6 +32,12 @@ inline constexpr const char* kKeywords = "printable sudoku,pdf sudoku,sudoku,sud
 
 // The year of a copyright line: the year of the PDF's creation date.
 int CopyrightYear();
+
+// The levels 0..5 whose puzzles a book-design book makes during the run, for the kinds that
+// can: every level with `fresh`, else a level whose bank cannot give every puzzle a book
+// without repeats draws from it. And whether a part's puzzles are made so.
+std::array<bool, 6> FreshLevels(const BookOptions& options, const puzzle::BankSet& banks);
+bool MadeFresh(const Section& part, const std::array<bool, 6>& fresh_levels);
 
 // Why a book cannot be made with `options` from `banks`, or no message when it can. The front
 // ends ask before any work; the maker refuses such options too.
@@ -101,6 +109,8 @@ class BookMaker {
   void PickPuzzles(const BookOptions& options);
   // A book-design run's puzzles, part by part, drawn as the classic book draws them.
   void PickBookPuzzles(const BookOptions& options);
+  // The puzzles the book makes during the run, by level, as bank lines.
+  void MakeFreshPuzzles(const BookOptions& options, std::array<std::vector<std::string>, 6>& made);
   // A new project whose report "Report1" holds `pages` pages chained in print order.
   void StartReport(int pages);
   // Page `number` of the book, with its placement for the run's options.

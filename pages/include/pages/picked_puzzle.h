@@ -18,6 +18,8 @@ struct PickedPuzzle {
   puzzle::SamuraiGrids grids;
   // The bank lines it was made from: one, or one a Samurai grid in grid order.
   std::vector<puzzle::PuzzleSupply::Draw> lines;
+  // Made during the run rather than drawn: its canonical form (it has no bank line).
+  std::string fresh_form;
 };
 
 }  // namespace quorvel::pages

@@ -69,6 +69,10 @@ struct KindInfo {
   bool lines_by_columns = false;
   // Whether a scramble may relabel its digits (a kind whose cages have sums may not).
   bool relabel = true;
+  // Whether a book-design book can make its puzzles during the run, symmetric and graded to
+  // their level (the classic 9 x 9 generator's ladder), when asked to or when its bank runs
+  // short.
+  bool fresh = false;
   // The moves of its symmetry group that scramble a variant's puzzle (digits are relabelled
   // besides), worked out the first time they are asked for; none for the classic kinds, which
   // scramble on their own.

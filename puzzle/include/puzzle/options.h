@@ -15,6 +15,9 @@ struct PuzzleOptions {
   // Book design: each puzzle drawn on its own, as the classic design draws, so that one may
   // appear twice (a book-design book's puzzles are all different otherwise).
   bool allow_repeats = false;
+  // Book design: the puzzles of kinds that can be made during the run are made so, symmetric
+  // and graded to their level, rather than drawn from the banks.
+  bool fresh = false;
 };
 
 // Bank level 1..5 of a level 0..5; "Easy Sudoku" and "Standard Sudoku" share level 2.

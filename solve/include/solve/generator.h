@@ -21,6 +21,33 @@ struct BankSpec {
 // The spec of bank level 1..5.
 BankSpec SpecFor(int level);
 
+// The book design's six levels as puzzles that look made by hand: givens symmetric under the
+// half turn, their count rising with ease, and the tiers the level asks for. Very Easy and Easy
+// are solved by singles alone; Standard needs at most one step of the M tier; Hard and Expert
+// need the T tier (Expert may need the D tier too), and Extreme the D tier's chains. Givens come
+// out in pairs of cells the half turn swaps (the centre alone), while singles still solve the
+// puzzle (`singles`) or while it stays unique, down to a count drawn from the range (or as far
+// as they go, `minimal`).
+struct LadderSpec {
+  int level;  // 0..5, "very-easy" .. "extreme"
+  Tier lowest, hardest;
+  int min_givens, max_givens;
+  bool singles = false, minimal = false;
+  int most_beyond_singles = -1;  // Standard: the most steps beyond singles, -1 for no limit
+};
+LadderSpec LadderFor(int level);
+
+// One attempt at a symmetric puzzle of level 0..5 drawn from (seed, index): its bank line, or
+// nothing when the attempt misses the level.
+std::optional<std::string> SymmetricAttempt(int level, uint64_t seed, uint64_t index);
+
+// `count` different symmetric puzzles of level 0..5 as bank lines, from attempts 0, 1, 2, ...
+// of (seed, level) on `jobs` threads, the same whatever the number of jobs; none whose
+// canonical form `skip` holds (the forms of puzzles a series has printed before).
+std::vector<std::string> SymmetricPuzzles(int level, int count, uint64_t seed, int jobs,
+                                          const std::function<bool(const std::string&)>& skip,
+                                          const std::function<void(int, uint64_t)>& progress = {});
+
 // The bank line of a puzzle and its solution: digits for givens, "A".."I" for empty cells.
 std::string BankLine(const std::string& puzzle, const std::string& solution);
 
