@@ -12,6 +12,7 @@
 
 #include "puzzle/canonical.h"
 #include "solve/solver.h"
+#include "text/catalogue.h"
 
 namespace quorvel::solve {
 
@@ -28,7 +29,7 @@ BankSpec SpecFor(int level) {
     case 5:
       return {5, Tier::D, 17, 40};
     default:
-      throw std::out_of_range("bank level " + std::to_string(level) + " is not 1..5");
+      throw std::out_of_range("bank level " + text::Number(level) + " is not 1..5");
   }
 }
 
@@ -100,7 +101,7 @@ LadderSpec LadderFor(int level) {
     case 5:
       return {5, Tier::D, Tier::D, 17, 25, false, true};
     default:
-      throw std::out_of_range("level " + std::to_string(level) + " is not 0..5");
+      throw std::out_of_range("level " + text::Number(level) + " is not 0..5");
   }
 }
 

@@ -9,6 +9,7 @@
 #include "solve/constraint_grader.h"
 #include "solve/constraint_solver.h"
 #include "solve/generator.h"
+#include "text/catalogue.h"
 
 namespace quorvel::solve {
 
@@ -17,7 +18,7 @@ using puzzle::PuzzleKind;
 VariantSpec VariantSpecFor(PuzzleKind kind, int bank) {
   const std::vector<puzzle::KindInfo::BankRecipe>& recipes = puzzle::KindOf(kind).recipes;
   if (bank < 0 || bank >= static_cast<int>(recipes.size())) {
-    throw std::out_of_range(puzzle::KindKey(kind) + " has no bank " + std::to_string(bank));
+    throw std::out_of_range(puzzle::KindKey(kind) + " has no bank " + text::Number(bank));
   }
   const puzzle::KindInfo::BankRecipe& r = recipes[static_cast<size_t>(bank)];
   return {kind,        bank,           static_cast<Tier>(r.tier), r.min_givens, r.max_givens,

@@ -6,6 +6,7 @@
 #include "puzzle/variant.h"
 #include "solve/generator.h"
 #include "solve/variant_generator.h"
+#include "text/catalogue.h"
 
 int main(int argc, char** argv) {
   int level = 1, count = 500, jobs = 1, book_level = -1;
@@ -19,8 +20,8 @@ int main(int argc, char** argv) {
     if (!k.variant) continue;
     variants.emplace_back(k.key);
     variant_names += (variant_names.empty() ? "" : ", ") + std::string(k.key);
-    bank_counts +=
-        (bank_counts.empty() ? "" : ", ") + std::string(k.key) + " " + std::to_string(k.banks);
+    bank_counts += (bank_counts.empty() ? "" : ", ") + std::string(k.key) + " " +
+                   quorvel::text::Number(k.banks);
   }
   app.add_option("--level", level,
                  "Bank level 1..5, default 1 (a variant's bank: " + bank_counts + ")")
@@ -41,8 +42,8 @@ int main(int argc, char** argv) {
               << ", not " << level << "\n";
     return 2;
   }
-  const std::string label = book_level >= 0 ? "symmetric level " + std::to_string(book_level)
-                                            : "level " + std::to_string(level);
+  const std::string label = book_level >= 0 ? "symmetric level " + quorvel::text::Number(book_level)
+                                            : "level " + quorvel::text::Number(level);
   auto start = std::chrono::steady_clock::now();
   auto last = start;
   auto progress = [&](int found, uint64_t tried) {
