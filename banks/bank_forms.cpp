@@ -22,9 +22,7 @@ int main(int argc, char** argv) {
   std::optional<quorvel::puzzle::PuzzleKind> kind;
   for (int i = 0; i < quorvel::puzzle::BankSet::kAllBanks; ++i) {
     if (quorvel::puzzle::BankSet::Name(i) != name) continue;
-    kind = i < quorvel::puzzle::BankSet::kClassicBanks
-               ? quorvel::puzzle::PuzzleKind::kStandard
-               : quorvel::puzzle::VariantBankAt(i - quorvel::puzzle::BankSet::kClassicBanks).kind;
+    kind = quorvel::puzzle::BankSet::KindOfBank(i);
   }
   if (!kind) {
     std::cerr << "bank_forms: " << argv[1] << " is not a bank the kinds' table names\n";

@@ -83,6 +83,14 @@ int CopyrightYear() {
   return when.tm_year + 1900;
 }
 
+int BankOfPart(const BookOptions& options, const Section& part) {
+  if (options.BookDesign() && !options.puzzles.allow_repeats &&
+      !puzzle::KindOf(part.kind).ladder_prefix.empty()) {
+    return puzzle::BankSet::LadderIndexOf(part.kind, part.level);
+  }
+  return puzzle::BankSet::IndexOf(part.kind, part.level);
+}
+
 std::array<bool, 6> FreshLevels(const BookOptions& options, const puzzle::BankSet& banks) {
   std::array<bool, 6> fresh{};
   if (!options.BookDesign()) return fresh;
@@ -90,12 +98,11 @@ std::array<bool, 6> FreshLevels(const BookOptions& options, const puzzle::BankSe
   // What each bank is asked for when no puzzle repeats.
   int needed[puzzle::BankSet::kAllBanks] = {};
   for (const Section& part : parts) {
-    needed[puzzle::BankSet::IndexOf(part.kind, part.level)] +=
-        part.Samurai() ? 5 * part.count : part.count;
+    needed[BankOfPart(options, part)] += part.Samurai() ? 5 * part.count : part.count;
   }
   for (const Section& part : parts) {
     if (!puzzle::KindOf(part.kind).fresh || part.Samurai()) continue;
-    const int bank = puzzle::BankSet::IndexOf(part.kind, part.level);
+    const int bank = BankOfPart(options, part);
     const int left = static_cast<int>(banks.Bank(bank).size()) -
                      (options.excluded ? options.excluded->per_bank[bank] : 0);
     if (options.puzzles.fresh || (options.Unique() && needed[bank] > left)) {
@@ -121,7 +128,7 @@ Message UniqueProblem(const BookOptions& options, const puzzle::BankSet& banks) 
   const Section* part_of[kBanks] = {};  // a part that draws on the bank
   for (const Section& part : parts) {
     if (MadeFresh(part, fresh)) continue;
-    const int bank = puzzle::BankSet::IndexOf(part.kind, part.level);
+    const int bank = BankOfPart(options, part);
     needed[bank] += part.Samurai() ? 5 * part.count : part.count;
     part_of[bank] = &part;
   }
@@ -351,6 +358,8 @@ void BookMaker::PickBookPuzzles(const BookOptions& options) {
         const std::string& line = made[level][taken[level]++];
         p.puzzle = puzzle::FromLine(part.kind, line);
         p.fresh_form = puzzle::CanonicalForm(line);
+      } else if (BankOfPart(options, part) >= puzzle::BankSet::kLadderBanks) {
+        p.puzzle = supply_.PickLadder(part.kind, part.level);
       } else if (part.Samurai()) {
         p.grids = puzzle::AssembleSamurai(supply_, bank_level);
       } else if (puzzle::IsVariant(part.kind)) {

@@ -29,8 +29,10 @@ using nlohmann::json;
 constexpr int kManifestFormat = 2;
 
 // A puzzle's bank among its kind's, from 1: the classic bank level 1..5 for Standard and
-// Samurai puzzles, 1..5 for the 9 x 9 variants, 1..4 for 6 x 6 and 1..2 for 4 x 4.
-int PuzzleBank(puzzle::PuzzleKind kind, int level) {
+// Samurai puzzles, 1..5 for the 9 x 9 variants, 1..4 for 6 x 6 and 1..2 for 4 x 4; and the level
+// 1..6 for a ladder bank's.
+int PuzzleBank(puzzle::PuzzleKind kind, int level, bool ladder) {
+  if (ladder) return level + 1;
   return puzzle::IsVariant(kind) ? puzzle::BankOf(kind, level) + 1 : puzzle::GetBankLevel(level);
 }
 
@@ -103,11 +105,12 @@ std::string ManifestText(const BookRequest& request, const BookMaker& maker,
     const PickedPuzzle& p = picked[static_cast<size_t>(number - 1)];
     const puzzle::PuzzleKind kind = p.puzzle.kind;
     const PlannedSection& s = plan.SectionOf(number);
+    const bool ladder = !p.lines.empty() && p.lines[0].bank >= puzzle::BankSet::kLadderBanks;
     json entry = {{"number", number},
                   {"section", &s - plan.sections.data() + 1},
                   {"kind", KindName(kind)},
                   {"level", LevelName(p.level)},
-                  {"bank", PuzzleBank(kind, p.level)},
+                  {"bank", PuzzleBank(kind, p.level, ladder)},
                   {"page", plan.PuzzlePage(number)},
                   {"answer_page", plan.AnswerPage(number)}};
     // The canonical form of a scrambled puzzle is its bank line's.
@@ -134,6 +137,8 @@ std::string ManifestText(const BookRequest& request, const BookMaker& maker,
       // Row by row as printed.
       entry["puzzle"] = puzzle::Symbols(p.puzzle.givens);
       entry["solution"] = puzzle::Symbols(p.puzzle.solution);
+      // A ladder bank's puzzle says so beside its bank's number.
+      if (ladder) entry["ladder"] = true;
       // A puzzle made during the run has no bank: it says so, with its own form.
       if (!p.fresh_form.empty()) {
         entry.erase("bank");
@@ -174,15 +179,10 @@ class BankForms {
     std::unordered_set<std::string>& forms = forms_[static_cast<size_t>(index)];
     if (forms.empty()) {
       const size_t lines = banks_.Bank(index).size();
-      const std::string prefix =
-          index < puzzle::BankSet::kClassicBanks
-              ? std::string()
-              : puzzle::KindKey(
-                    puzzle::VariantBankAt(index - puzzle::BankSet::kClassicBanks).kind) +
-                    ":";
       forms.reserve(lines);
       for (size_t line = 0; line < lines; ++line) {
-        forms.insert(prefix + banks_.Form(index, static_cast<uint32_t>(line)));
+        forms.insert(
+            puzzle::BankSet::ExcludedKey(index, banks_.Form(index, static_cast<uint32_t>(line))));
       }
     }
     return forms.count(form) > 0;
@@ -197,7 +197,8 @@ class BankForms {
 struct EntryText {
   std::string kind, puzzle, solution, layout, canonical;
   int64_t bank = 0;
-  bool fresh = false;  // made during its book's run, from no bank
+  bool fresh = false;   // made during its book's run, from no bank
+  bool ladder = false;  // from its kind's ladder bank of the level `bank` - 1
   struct Grid {
     std::string puzzle, solution, canonical;
   };
@@ -231,6 +232,7 @@ class FormsReader : public nlohmann::json_sax<json> {
   bool null() override { return true; }
   bool boolean(bool v) override {
     if (depth_ == 3 && in_puzzles_ && key_ == "fresh") entry_.fresh = v;
+    if (depth_ == 3 && in_puzzles_ && key_ == "ladder") entry_.ladder = v;
     return true;
   }
   bool number_integer(number_integer_t v) override { return Number(v); }
@@ -330,11 +332,15 @@ class FormsReader : public nlohmann::json_sax<json> {
       forms.emplace_back(-1, e.canonical);
       return std::string();
     }
-    const int banks = variant ? puzzle::BankCount(*kind) : 5;
-    if (e.bank < 1 || e.bank > banks) return text::Tr("has no bank of its kind");
-    const int bank = variant ? puzzle::BankSet::kClassicBanks +
-                                   puzzle::VariantBankIndex(*kind, static_cast<int>(e.bank) - 1)
-                             : static_cast<int>(e.bank) - 1;
+    const bool ladder = e.ladder && !puzzle::KindOf(*kind).ladder_prefix.empty();
+    const int banks = ladder ? 6 : variant ? puzzle::BankCount(*kind) : 5;
+    if ((e.ladder && !ladder) || e.bank < 1 || e.bank > banks) {
+      return text::Tr("has no bank of its kind");
+    }
+    const int bank = ladder    ? puzzle::BankSet::LadderIndexOf(*kind, static_cast<int>(e.bank) - 1)
+                     : variant ? puzzle::BankSet::kClassicBanks +
+                                     puzzle::VariantBankIndex(*kind, static_cast<int>(e.bank) - 1)
+                               : static_cast<int>(e.bank) - 1;
     const std::string prefix = variant ? puzzle::KindKey(*kind) + ":" : std::string();
     // Every form is checked against its puzzle: a manifest cannot name other puzzles than it
     // holds.

@@ -14,14 +14,20 @@ struct BankSet::Texts {
   std::array<std::string_view, 5> forms;
   std::array<std::once_flag, 5> split;
   std::array<std::vector<std::string_view>, 5> lines;
-  // The variants' banks, each split when it is first asked for, as the classic ones are.
-  std::array<std::string_view, kVariantBankCount> variant_texts;
-  std::array<std::once_flag, kVariantBankCount> variant_split;
-  std::array<std::vector<std::string_view>, kVariantBankCount> variant_lines;
-  std::array<std::string_view, kVariantBankCount> variant_forms;
+  // The variants' and ladder banks, each split when it is first asked for, as the classic ones
+  // are.
+  static constexpr size_t kOwn = kAllBanks - kClassicBanks;
+  std::array<std::string_view, kOwn> variant_texts;
+  std::array<std::once_flag, kOwn> variant_split;
+  std::array<std::vector<std::string_view>, kOwn> variant_lines;
+  std::array<std::string_view, kOwn> variant_forms;
 };
 
 std::string BankSet::Name(int index) {
+  if (index >= kLadderBanks) {
+    return std::string(KindOf(KindOfBank(index)).ladder_prefix) +
+           text::Number((index - kLadderBanks) % 6);
+  }
   if (index >= kClassicBanks) {
     const VariantBank bank = VariantBankAt(index - kClassicBanks);
     return BankName(bank.kind, bank.bank);
@@ -32,10 +38,38 @@ std::string BankSet::Name(int index) {
 void BankSet::SetVariantTexts(std::vector<std::string_view> texts,
                               std::vector<std::string_view> forms) {
   if (!texts_) texts_ = std::make_shared<Texts>();
-  for (size_t i = 0; i < texts.size() && i < kVariantBankCount; ++i) {
+  for (size_t i = 0; i < texts.size() && i < Texts::kOwn; ++i) {
     texts_->variant_texts[i] = texts[i];
     if (i < forms.size()) texts_->variant_forms[i] = forms[i];
   }
+}
+
+int BankSet::LadderIndexOf(PuzzleKind kind, int level) {
+  int first = kLadderBanks;
+  for (const KindInfo& k : Kinds()) {
+    if (k.ladder_prefix.empty()) continue;
+    if (k.kind == kind && level >= 0 && level <= 5) return first + level;
+    first += 6;
+  }
+  throw std::out_of_range(KindKey(kind) + " has no ladder level " + text::Number(level));
+}
+
+PuzzleKind BankSet::KindOfBank(int index) {
+  if (index < 0 || index >= kAllBanks) throw std::out_of_range("bank index " + text::Number(index));
+  if (index < kClassicBanks) return PuzzleKind::kStandard;
+  if (index < kLadderBanks) return VariantBankAt(index - kClassicBanks).kind;
+  int first = kLadderBanks;
+  for (const KindInfo& k : Kinds()) {
+    if (k.ladder_prefix.empty()) continue;
+    if (index < first + 6) return k.kind;
+    first += 6;
+  }
+  throw std::out_of_range("bank index " + text::Number(index));
+}
+
+std::string BankSet::ExcludedKey(int index, std::string form) {
+  const PuzzleKind kind = KindOfBank(index);
+  return IsVariant(kind) ? KindKey(kind) + ":" + form : form;
 }
 
 int BankSet::IndexOf(PuzzleKind kind, int level) {
@@ -73,7 +107,8 @@ std::string BankSet::Form(int index, uint32_t line) const {
     if (forms.size() == bank.size() * width && bank.at(line).size() + 1 == width) {
       return std::string(forms.substr(line * width, width - 1));
     }
-    return VariantForm(VariantBankAt(index - kClassicBanks).kind, bank.at(line));
+    const PuzzleKind kind = KindOfBank(index);
+    return IsVariant(kind) ? VariantForm(kind, bank.at(line)) : CanonicalForm(bank.at(line));
   }
   const std::string_view forms = texts_->forms[static_cast<size_t>(index)];
   // Each form is 81 characters and a newline.

@@ -80,6 +80,7 @@ KindInfo StandardKind() {
   k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "tk";
   k.geometry = ClassicGeometry;
   k.lines_by_columns = true;
+  k.ladder_prefix = "st";
   k.fresh = true;
   return k;
 }
@@ -201,12 +202,15 @@ std::vector<KindInfo> MakeKinds() {
 const std::vector<KindInfo>& Kinds() {
   static const std::vector<KindInfo> kinds = [] {
     std::vector<KindInfo> made = MakeKinds();
-    int variant_banks = 0;
-    for (const KindInfo& k : made) variant_banks += k.variant ? k.banks : 0;
-    if (variant_banks != kVariantBankCount) {
+    int variant_banks = 0, ladder_banks = 0;
+    for (const KindInfo& k : made) {
+      variant_banks += k.variant ? k.banks : 0;
+      ladder_banks += k.ladder_prefix.empty() ? 0 : 6;
+    }
+    if (variant_banks != kVariantBankCount || ladder_banks != kLadderBankCount) {
       throw std::logic_error(
-          "the kinds' table has a number of variant banks other than "
-          "kVariantBankCount");
+          "the kinds' table has a number of variant or ladder banks other than "
+          "kVariantBankCount or kLadderBankCount");
     }
     return made;
   }();

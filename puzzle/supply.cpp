@@ -42,6 +42,12 @@ Puzzle PuzzleSupply::PickVariant(PuzzleKind kind, int level) {
   return Scramble(FromLine(kind, banks_.Bank(bank)[line]), random_);
 }
 
+Puzzle PuzzleSupply::PickLadder(PuzzleKind kind, int level) {
+  const int bank = BankSet::LadderIndexOf(kind, level);
+  const uint32_t line = DrawLine(bank);
+  return ScrambleKeepingHalfTurn(FromLine(kind, banks_.Bank(bank)[line]), random_);
+}
+
 uint32_t PuzzleSupply::DrawLine(int bank_index) {
   random_.Reseed();
   const std::vector<std::string_view>& bank = banks_.Bank(bank_index);
@@ -54,11 +60,6 @@ uint32_t PuzzleSupply::DrawLine(int bank_index) {
       for (uint32_t i = 0; i < left.size(); ++i) left[i] = i;
       left_filled_[static_cast<size_t>(bank_index)] = true;
     }
-    // A variant's excluded forms carry its key, so that they never meet another kind's.
-    std::string prefix;
-    if (bank_index >= BankSet::kClassicBanks) {
-      prefix = KindKey(VariantBankAt(bank_index - BankSet::kClassicBanks).kind) + ":";
-    }
     for (;;) {
       if (left.empty()) {
         throw std::runtime_error("bank " + BankSet::Name(bank_index) + " has only " +
@@ -69,7 +70,10 @@ uint32_t PuzzleSupply::DrawLine(int bank_index) {
       uint32_t line = left[j];
       left[j] = left.back();
       left.pop_back();
-      if (excluded_ && excluded_->count(prefix + banks_.Form(bank_index, line)) > 0) continue;
+      if (excluded_ &&
+          excluded_->count(BankSet::ExcludedKey(bank_index, banks_.Form(bank_index, line))) > 0) {
+        continue;
+      }
       draws_.push_back({bank_index, line});
       return line;
     }

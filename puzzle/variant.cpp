@@ -1,6 +1,7 @@
 #include "puzzle/variant.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <set>
 #include <stdexcept>
@@ -44,6 +45,38 @@ Puzzle Apply(const Puzzle& p, const Move& m, const std::vector<int>& digits) {
     for (int& cell : cage.cells) cell = moved_to[static_cast<size_t>(cell)];
   }
   return out;
+}
+
+// A random relabelling of the digits 1..n (digits[d - 1] the new digit of d), or none where the
+// kind keeps its digits.
+std::vector<int> RandomDigits(const Puzzle& p, RandomSource& random) {
+  std::vector<int> digits(static_cast<size_t>(p.n));
+  std::iota(digits.begin(), digits.end(), 1);
+  if (KindOf(p.kind).relabel) {
+    for (int i = p.n - 1; i > 0; --i) {
+      std::swap(digits[static_cast<size_t>(i)], digits[random.Below(static_cast<uint32_t>(i + 1))]);
+    }
+  }
+  return digits;
+}
+
+// An order of the nine rows (or columns) that keeps the bands and commutes with the half turn:
+// order[new] = old, and order[8 - r] = 8 - order[r].
+std::array<int, 9> HalfTurnLines(RandomSource& random) {
+  std::array<int, 3> inner = {0, 1, 2};
+  for (int i = 2; i > 0; --i) {
+    std::swap(inner[static_cast<size_t>(i)], inner[random.Below(static_cast<uint32_t>(i + 1))]);
+  }
+  const int from = random.Below(2) == 1 ? 6 : 0;  // the outer bands swapped or kept
+  std::array<int, 9> order{};
+  for (size_t i = 0; i < 3; ++i) {
+    order[i] = from + inner[i];
+    order[8 - i] = 8 - order[i];
+  }
+  order[3] = random.Below(2) == 1 ? 5 : 3;
+  order[4] = 4;
+  order[5] = 8 - order[3];
+  return order;
 }
 
 }  // namespace
@@ -130,6 +163,22 @@ Puzzle Scramble(const Puzzle& p, RandomSource& random) {
   }
   const int move = static_cast<int>(random.Below(static_cast<uint32_t>(MoveCount(p.kind))));
   return Transform(p, move, digits);
+}
+
+Puzzle ScrambleKeepingHalfTurn(const Puzzle& p, RandomSource& random) {
+  if (p.n != 9) throw std::invalid_argument("the half-turn scramble is for 9 x 9 grids");
+  const std::vector<int> digits = RandomDigits(p, random);
+  const std::array<int, 9> rows = HalfTurnLines(random), columns = HalfTurnLines(random);
+  const bool transpose = random.Below(2) == 1;
+  Move m(81);
+  for (size_t r = 0; r < 9; ++r) {
+    for (size_t c = 0; c < 9; ++c) {
+      int row = rows[r], column = columns[c];
+      if (transpose) std::swap(row, column);
+      m[r * 9 + c] = row * 9 + column;
+    }
+  }
+  return Apply(p, m, digits);
 }
 
 std::string VariantForm(PuzzleKind kind, std::string_view line) {

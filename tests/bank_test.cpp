@@ -14,13 +14,13 @@
 #include "puzzle/banks.h"
 #include "puzzle/canonical.h"
 #include "puzzle/variant.h"
-#include "test_util.h"
 #include "solve/constraint_grader.h"
 #include "solve/constraint_solver.h"
 #include "solve/generator.h"
 #include "solve/grader.h"
 #include "solve/solver.h"
 #include "solve/variant_generator.h"
+#include "test_util.h"
 
 namespace quorvel::solve {
 namespace {
@@ -68,6 +68,58 @@ TEST(Banks, EveryLineIsAValidGradedPuzzleNoPuzzleRepeatsAndItsFormIsKnown) {
       auto [at, added] = forms.emplace(form, i + 1);
       EXPECT_TRUE(added) << where << " is line " << at->second << " under a symmetry";
     }
+  }
+}
+
+// Every line of the book design's ladder banks: symmetric under the half turn, proven unique by
+// the constraint solver (apart from the generator's), its givens in its level's range and its
+// grade the level's tiers; no puzzle twice in a level; and the givens' medians climb the ladder.
+TEST(Banks, EveryLadderLineIsSymmetricOnItsLevelAndNoPuzzleRepeats) {
+  const testing::BankAudit audit("ladder_banks");
+  const puzzle::BankSet& banks = banks::BuiltInBanks();
+  const ConstraintSolver solver(puzzle::GridGeometry::Classic());
+  // The medians a buyer sees, level by level: at least, at most.
+  const std::pair<int, int> medians[] = {{40, 81}, {32, 36}, {28, 31}, {25, 28}, {23, 26}, {0, 25}};
+  for (int level = 0; level <= 5; ++level) {
+    const LadderSpec spec = LadderFor(level);
+    const int index = puzzle::BankSet::LadderIndexOf(puzzle::PuzzleKind::kStandard, level);
+    const std::string name = puzzle::BankSet::Name(index);
+    const std::vector<std::string_view>& bank = banks.Bank(index);
+    ASSERT_EQ(bank.size(), 2500u) << name;
+    std::map<std::string, size_t> forms;
+    std::vector<int> counts;
+    for (size_t i = 0; i < bank.size(); ++i) {
+      if (!audit.Audits(i, bank.size())) continue;
+      const std::string where = name + " line " + std::to_string(i + 1);
+      const puzzle::Puzzle p = puzzle::FromLine(puzzle::PuzzleKind::kStandard, bank[i]);
+      int givens = 0;
+      for (size_t c = 0; c < 81; ++c) {
+        EXPECT_EQ(p.givens[c] == 0, p.givens[80 - c] == 0) << where << " cell " << c;
+        givens += p.givens[c] != 0;
+      }
+      counts.push_back(givens);
+      EXPECT_GE(givens, spec.min_givens) << where;
+      EXPECT_LE(givens, spec.max_givens) << where;
+      std::vector<uint8_t> found;
+      ASSERT_EQ(solver.CountSolutions(p.givens, 2, &found), 1) << where;
+      ASSERT_EQ(found, p.solution) << where;
+      const GradeResult grade = Grade(puzzle::ClassicText(p.givens));
+      EXPECT_TRUE(grade.solved) << where;
+      EXPECT_GE(grade.tier, spec.lowest) << where;
+      EXPECT_LE(grade.tier, spec.hardest) << where;
+      // The build's table of forms holds this line's (a quick check: working the form out
+      // again takes far longer).
+      const std::string form = banks.Form(index, static_cast<uint32_t>(i));
+      EXPECT_TRUE(puzzle::IsFormOf(bank[i], form)) << where;
+      auto [at, added] = forms.emplace(form, i + 1);
+      EXPECT_TRUE(added) << where << " is line " << at->second << " under a symmetry";
+    }
+    std::nth_element(counts.begin(),
+                     counts.begin() + static_cast<std::ptrdiff_t>(counts.size() / 2), counts.end());
+    const int median = counts[counts.size() / 2];
+    std::cout << name << ": median givens " << median << "\n";
+    EXPECT_GE(median, medians[level].first) << name;
+    EXPECT_LE(median, medians[level].second) << name;
   }
 }
 

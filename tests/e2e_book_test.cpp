@@ -13,8 +13,8 @@
 #include "e2e_util.h"
 #include "puzzle/canonical.h"
 #include "puzzle/variant.h"
-#include "test_util.h"
 #include "solve/constraint_solver.h"
+#include "test_util.h"
 
 namespace quorvel {
 namespace {
@@ -124,10 +124,11 @@ TEST_F(WholeBook, SectionsAndFrontMatterReadBackFromThePdf) {
                                                     m["solution"].get<std::string>()));
     EXPECT_TRUE(testing::IsValidSolution(answers[k]));
     const int count = static_cast<int>(81 - std::count(puzzle.begin(), puzzle.end(), '0'));
-    // The banks' given counts: Easy from the Gentle bank, Hard from the Moderate one.
-    EXPECT_GE(count, 17);
-    EXPECT_LE(count, k <= 12 ? 32 : 36);
+    // The book design's ladder: Easy 32-36 givens, Hard 25-28, symmetric under the half turn.
+    EXPECT_GE(count, k <= 12 ? 32 : 25);
+    EXPECT_LE(count, k <= 12 ? 36 : 28);
     for (size_t i = 0; i < 81; ++i) {
+      EXPECT_EQ(puzzle[i] == '0', puzzle[80 - i] == '0') << "cell " << i;
       if (puzzle[i] != '0') {
         EXPECT_EQ(puzzle[i], answers[k][i]) << "cell " << i;
       }
@@ -234,17 +235,18 @@ TEST_F(WholeBook, AVolumeMadeWithExcludeSharesNoPuzzleWithTheOnesBefore) {
   EXPECT_EQ(read, 40);
 
   // Files that are not this program's manifests, and a book the banks cannot give without the
-  // excluded puzzles: 2,445 Hard bank lines where 2,440 are left, for Samurai puzzles (the
-  // Standard ones would be made fresh).
+  // excluded puzzles: 2,490 Hard bank lines where 2,480 are left, for Samurai puzzles (the
+  // Standard ones come from their ladder bank, and would be made fresh).
   std::ofstream(Path("other.json")) << "{\"program\": \"Other\", \"puzzles\": []}";
   EXPECT_REFUSED(Book("--exclude " + Path("other.json") + " -o " + Path("x.pdf")), "other",
                  "other.json is not a manifest of this program");
   EXPECT_REFUSED(Book("--exclude " + Path("v1.toml") + " -o " + Path("x.pdf")), "missing",
                  "v1.toml: no such file");
-  const std::string hard = "--section samurai:hard:163 ";
+  const std::string hard = "--section samurai:hard:166 ";
   EXPECT_REFUSED(Book(hard + hard + hard + "--exclude " + Path("v1.json") + " -o " + Path("x.pdf")),
                  "too many",
-                 "the banks have 2440 Hard Sudoku puzzles left besides the 60 excluded");
+                 "the banks have 2480 Hard Sudoku puzzles left besides the 20 excluded; this book "
+                 "needs 2490");
   EXPECT_REFUSED(Book("--section standard:hard:4 --manifest " + Path("v1.json") + " --exclude " +
                       Path("v1.json") + " --force -o " + Path("x.pdf")),
                  "overwrite", "is an excluded manifest");

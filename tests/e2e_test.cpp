@@ -389,15 +389,15 @@ TEST_F(E2E, BookDesignBooksAndCoversKeepTheirBytes) {
   const std::vector<std::string> digests = testing::PageDigests(FileBytes(whole));
   EXPECT_EQ(digests.size(), 64u);
   if (write) std::ofstream(pages_file) << testing::JoinLines(digests);
-  if (sha(whole) != "eb779309f275e8c9") {
+  if (sha(whole) != "cb9bf0468ee0ecba") {
     ADD_FAILURE() << "the whole book changed; "
                   << testing::FirstChangedPage(digests, FileBytes(pages_file), whole);
   }
-  const std::pair<const char*, const char*> themes[] = {{"midnight", "b37bbb650c36dc7c"},
-                                                        {"sunrise", "0d9e1910ff319a1b"},
-                                                        {"forest", "53fddae19208d2b0"},
-                                                        {"paper", "76589f62228c36c0"},
-                                                        {"ocean", "514a8955e751b152"}};
+  const std::pair<const char*, const char*> themes[] = {{"midnight", "d63950d66448afca"},
+                                                        {"sunrise", "597d9f317cabb944"},
+                                                        {"forest", "04c4a8117f0c74ff"},
+                                                        {"paper", "c82b2c3b3a452a75"},
+                                                        {"ocean", "349ac3e81339336e"}};
   for (const auto& [theme, pinned] : themes) {
     const std::string cover = Path(std::string("cover-") + theme + ".pdf");
     make("--seed 3 --paper 6x9 --print-ready --pages 90 --title 'Cover " + std::string(theme) +

@@ -12,6 +12,8 @@
 #include <set>
 
 #include "banks/builtin_banks.h"
+#include "puzzle/banks.h"
+#include "puzzle/canonical.h"
 #include "solve/constraint_solver.h"
 #include "solve/variant_generator.h"
 
@@ -121,6 +123,32 @@ TEST(VariantMoves, KeepTheRulesAndTheForm) {
                                                        puzzle::VariantBankIndex(kind, 0))[1]);
     EXPECT_NE(puzzle::VariantForm(kind, other), form);
   }
+}
+
+// The ladder's scramble keeps a symmetric puzzle symmetric, and the same puzzle: its moved
+// solution its only one, its canonical form unchanged; and the draws differ from each other.
+TEST(HalfTurnScramble, KeepsTheSymmetryAndThePuzzle) {
+  const int bank = puzzle::BankSet::LadderIndexOf(PuzzleKind::kStandard, 3);
+  const std::string line(banks::BuiltInBanks().Bank(bank).front());
+  const puzzle::Puzzle p = puzzle::FromLine(PuzzleKind::kStandard, line);
+  const std::string form = puzzle::CanonicalForm(line);
+  const solve::ConstraintSolver solver(puzzle::GridGeometry::Classic());
+  puzzle::RandomSource random;
+  random.SetSeed(11);
+  std::set<std::string> seen;
+  for (int k = 0; k < 40; ++k) {
+    const puzzle::Puzzle moved = puzzle::ScrambleKeepingHalfTurn(p, random);
+    for (size_t c = 0; c < 81; ++c) {
+      ASSERT_EQ(moved.givens[c] == 0, moved.givens[80 - c] == 0) << "draw " << k << " cell " << c;
+    }
+    std::vector<uint8_t> found;
+    ASSERT_EQ(solver.CountSolutions(moved.givens, 2, &found), 1) << "draw " << k;
+    EXPECT_EQ(found, moved.solution) << "draw " << k;
+    const std::string moved_line = puzzle::LineOf(moved);
+    EXPECT_EQ(puzzle::CanonicalForm(moved_line), form) << "draw " << k;
+    seen.insert(moved_line);
+  }
+  EXPECT_GT(seen.size(), 35u);
 }
 
 TEST(VariantBankBuilder, SameSeedSameBankWhateverTheJobs) {

@@ -37,6 +37,9 @@ int CopyrightYear();
 // can: every level with `fresh`, else a level whose bank cannot give every puzzle a book
 // without repeats draws from it. And whether a part's puzzles are made so.
 std::array<bool, 6> FreshLevels(const BookOptions& options, const puzzle::BankSet& banks);
+// The bank a part's puzzles are drawn from: a book-design book that repeats nothing draws a kind
+// with a ladder from its ladder bank of the level, its symmetric puzzles.
+int BankOfPart(const BookOptions& options, const Section& part);
 bool MadeFresh(const Section& part, const std::array<bool, 6>& fresh_levels);
 
 // Why a book cannot be made with `options` from `banks`, or no message when it can. The front

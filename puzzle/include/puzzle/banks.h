@@ -31,19 +31,27 @@ class BankSet {
   // the lines are views into `text`.
   static std::vector<std::string_view> SplitLines(std::string_view text);
 
-  // The variants' banks beside them, from the texts of their files and their lines' forms in
-  // the order of VariantBankIndex (which must outlive the set).
+  // The variants' and ladder banks beside them (indexes kClassicBanks on), from the texts of
+  // their files and their lines' forms in index order (which must outlive the set).
   void SetVariantTexts(std::vector<std::string_view> texts, std::vector<std::string_view> forms);
 
-  // The bank of index 0..4 (`tk0`..`tk4`), or 5 + the place of a variant's bank.
+  // The bank of index 0..4 (`tk0`..`tk4`), 5 + the place of a variant's bank, or a ladder bank.
   const std::vector<std::string_view>& Bank(int index) const;
   static constexpr int kClassicBanks = 5;
-  static constexpr int kAllBanks = kClassicBanks + kVariantBankCount;
+  static constexpr int kLadderBanks = kClassicBanks + kVariantBankCount;  // the first ladder bank
+  static constexpr int kAllBanks = kLadderBanks + kLadderBankCount;
   // The bank the puzzles of a kind and level 0..5 are drawn from: the classic bank of the level
   // for Standard and Samurai, a variant's own after them.
   static int IndexOf(PuzzleKind kind, int level);
-  // "tk0", or a variant bank's file name ("x2", "4x4-1").
+  // The book design's ladder bank of a kind with a ladder and a level 0..5.
+  static int LadderIndexOf(PuzzleKind kind, int level);
+  // "tk0", a variant bank's file name ("x2", "4x4-1"), or a ladder bank's ("st3").
   static std::string Name(int index);
+  // The kind whose lines a bank holds.
+  static PuzzleKind KindOfBank(int index);
+  // How a form of the bank's lines is kept among excluded puzzles: a variant's carries its key
+  // ("x:..."), so that it never meets another kind's.
+  static std::string ExcludedKey(int index, std::string form);
   // The canonical form of line `line` of bank `index`: looked up when the set was given the
   // forms, worked out otherwise.
   std::string Form(int index, uint32_t line) const;

@@ -23,6 +23,9 @@ enum class PuzzleKind { kStandard, kSamurai, kX, kJigsaw, kFour, kSix, kHyper };
 // The variants' banks in all, the sum of their entries' `banks` (the table is checked against
 // it when it is made): the bank files are compiled in and numbered after the five classic ones.
 inline constexpr int kVariantBankCount = 21;
+// The book design's ladder banks in all: six (one a level) for each kind with a ladder, numbered
+// after the variants' banks.
+inline constexpr int kLadderBankCount = 6;
 
 struct KindInfo {
   PuzzleKind kind;
@@ -69,6 +72,10 @@ struct KindInfo {
   bool lines_by_columns = false;
   // Whether a scramble may relabel its digits (a kind whose cages have sums may not).
   bool relabel = true;
+  // The book design's banks of the kind, one a level 0..5: symmetric puzzles on the level
+  // ladder, drawn by a scramble that keeps their symmetry. Their files are the prefix and the
+  // level ("st" 3 -> "st3"); "" for a kind without them.
+  std::string_view ladder_prefix;
   // Whether a book-design book can make its puzzles during the run, symmetric and graded to
   // their level (the classic 9 x 9 generator's ladder), when asked to or when its bank runs
   // short.

@@ -46,6 +46,9 @@ class PuzzleSupply {
   // draw recorded with bank 5 + the bank's VariantBankIndex) and scrambled by the variant's
   // own moves. Excluded forms are the variant's key, ":" and the form ("x:...").
   puzzle::Puzzle PickVariant(PuzzleKind kind, int level);
+  // A puzzle of a kind's ladder bank of level 0..5, drawn as PickPuzzle draws and scrambled
+  // keeping its givens symmetric under the half turn.
+  puzzle::Puzzle PickLadder(PuzzleKind kind, int level);
 
   // Every bank line drawn since the last ClearDraws, in draw order: its bank and its index.
   struct Draw {

@@ -53,6 +53,11 @@ GridGeometry VariantGeometry(PuzzleKind kind, std::string_view layout = {});
 // A random move of the puzzle's symmetry group with a random relabelling of the digits (where
 // its kind allows one), drawn from `random`: the same puzzle to a solver, fresh to the eye.
 Puzzle Scramble(const Puzzle& p, RandomSource& random);
+// A random move of a 9 x 9 grid of 3 x 3 boxes that keeps every pattern symmetric under the
+// half turn symmetric (bands and stacks swapped or kept in mirrored pairs, their rows and columns
+// likewise, the transpose), with a random relabelling where the kind allows one: a ladder bank's
+// puzzle fresh to the eye and still symmetric.
+Puzzle ScrambleKeepingHalfTurn(const Puzzle& p, RandomSource& random);
 // The same move for a given group element and relabelling (digits[d - 1] the new digit of d);
 // for tests. Cages move with their cells.
 Puzzle Transform(const Puzzle& p, int move, const std::vector<int>& digits);
