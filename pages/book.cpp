@@ -342,23 +342,26 @@ void BookMaker::MakeFreshPuzzles(const BookOptions& options,
 
 void BookMaker::PickBookPuzzles(const BookOptions& options) {
   picked_.clear();
-  std::array<std::vector<std::string>, 6> made;  // by level, taken in order
+  std::array<std::vector<std::string>, 6> made;  // by level, easier first, taken in order
   MakeFreshPuzzles(options, made);
+  const std::array<bool, 6> fresh = FreshLevels(options, supply_.Banks());
   std::array<size_t, 6> taken{};
   supply_.SetUniqueDraws(options.Unique());
   Exclusion exclusion(supply_, options);
   for (const Section& part : options.Parts()) {
     const int bank_level = puzzle::GetBankLevel(part.level);
     const auto level = static_cast<size_t>(part.level);
+    const size_t first = picked_.size();
+    const bool ladder = BankOfPart(options, part) >= puzzle::BankSet::kLadderBanks;
     for (int k = 0; k < part.count; ++k) {
       PickedPuzzle& p = picked_.emplace_back();
       p.level = part.level;
       supply_.ClearDraws();
-      if (taken[level] < made[level].size()) {
+      if (MadeFresh(part, fresh)) {
         const std::string& line = made[level][taken[level]++];
         p.puzzle = puzzle::FromLine(part.kind, line);
         p.fresh_form = puzzle::CanonicalForm(line);
-      } else if (BankOfPart(options, part) >= puzzle::BankSet::kLadderBanks) {
+      } else if (ladder) {
         p.puzzle = supply_.PickLadder(part.kind, part.level);
       } else if (part.Samurai()) {
         p.grids = puzzle::AssembleSamurai(supply_, bank_level);
@@ -370,6 +373,13 @@ void BookMaker::PickBookPuzzles(const BookOptions& options) {
       }
       p.puzzle.kind = part.kind;
       p.lines = supply_.Draws();
+    }
+    // A ladder bank runs from easier to harder: the section's puzzles go in its order.
+    if (ladder && !MadeFresh(part, fresh)) {
+      std::stable_sort(picked_.begin() + static_cast<std::ptrdiff_t>(first), picked_.end(),
+                       [](const PickedPuzzle& a, const PickedPuzzle& b) {
+                         return a.lines.at(0).line < b.lines.at(0).line;
+                       });
     }
   }
 }

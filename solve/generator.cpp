@@ -160,7 +160,7 @@ std::vector<std::string> SymmetricPuzzles(int level, int count, uint64_t seed, i
                                           const std::function<bool(const std::string&)>& skip,
                                           const std::function<void(int, uint64_t)>& progress) {
   LadderFor(level);
-  return CollectLines(
+  std::vector<std::string> lines = CollectLines(
       count, jobs, false,
       [&](uint64_t index) -> std::optional<Accepted> {
         std::optional<std::string> line = SymmetricAttempt(level, seed, index);
@@ -170,6 +170,17 @@ std::vector<std::string> SymmetricPuzzles(int level, int count, uint64_t seed, i
         return Accepted{std::move(*line), std::move(form)};
       },
       progress);
+  // Easier first: the grader's score of each, worked out once.
+  std::vector<std::pair<int, size_t>> order;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string puzzle = lines[i];
+    for (char& ch : puzzle) ch = ch >= 'A' ? '0' : ch;
+    order.emplace_back(Score(Grade(puzzle)), i);
+  }
+  std::sort(order.begin(), order.end());
+  std::vector<std::string> sorted;
+  for (const auto& [score, i] : order) sorted.push_back(std::move(lines[i]));
+  return sorted;
 }
 
 std::vector<std::string> BuildBank(int level, int count, uint64_t seed, int jobs,

@@ -614,6 +614,16 @@ const TechniqueInfo* Step(CandidateGrid& grid, Tier max_tier) {
   return nullptr;
 }
 
+int Score(const GradeResult& grade) {
+  int score = 0;
+  for (const TechniqueInfo& t : Techniques()) {
+    const auto used = grade.counts.find(t.name);
+    if (used == grade.counts.end()) continue;
+    score += used->second * (1 << (2 * (static_cast<int>(t.tier) - 1)));
+  }
+  return score;
+}
+
 GradeResult Grade(std::string_view puzzle, Tier max_tier) {
   GradeResult result;
   CandidateGrid g;

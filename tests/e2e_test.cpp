@@ -389,15 +389,15 @@ TEST_F(E2E, BookDesignBooksAndCoversKeepTheirBytes) {
   const std::vector<std::string> digests = testing::PageDigests(FileBytes(whole));
   EXPECT_EQ(digests.size(), 64u);
   if (write) std::ofstream(pages_file) << testing::JoinLines(digests);
-  if (sha(whole) != "cb9bf0468ee0ecba") {
+  if (sha(whole) != "9f5ae0833e674a46") {
     ADD_FAILURE() << "the whole book changed; "
                   << testing::FirstChangedPage(digests, FileBytes(pages_file), whole);
   }
-  const std::pair<const char*, const char*> themes[] = {{"midnight", "d63950d66448afca"},
-                                                        {"sunrise", "597d9f317cabb944"},
-                                                        {"forest", "04c4a8117f0c74ff"},
-                                                        {"paper", "c82b2c3b3a452a75"},
-                                                        {"ocean", "349ac3e81339336e"}};
+  const std::pair<const char*, const char*> themes[] = {{"midnight", "f588142f868bc21a"},
+                                                        {"sunrise", "317df1d907025f75"},
+                                                        {"forest", "1d92f5a5e147883e"},
+                                                        {"paper", "3597db93363c3500"},
+                                                        {"ocean", "95ec60b278927b88"}};
   for (const auto& [theme, pinned] : themes) {
     const std::string cover = Path(std::string("cover-") + theme + ".pdf");
     make("--seed 3 --paper 6x9 --print-ready --pages 90 --title 'Cover " + std::string(theme) +

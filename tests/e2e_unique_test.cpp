@@ -89,10 +89,11 @@ TEST_F(E2E, FreshPuzzlesAreSymmetricGradedAndNeverRepeated) {
   const std::string book =
       "--paper 6x9 --fresh --seed 4 --section standard:very-easy:4:4 --section standard:easy:4:4 "
       "--section standard:standard:4:4 --section standard:hard:4:4 "
-      "--section standard:expert:4:4 --section standard:extreme:4:4 ";
+      "--section standard:expert:4:4 --section x:hard:2:2 --section standard:extreme:4:4 ";
   ASSERT_EQ(Book(book + "--manifest " + Path("v1.json") + " -o " + Path("v1.pdf")).status, 0);
   const nlohmann::json v1 = Manifest(Path("v1.json"));
-  ASSERT_EQ(v1.at("puzzles").size(), 24u);
+  // The X-Sudoku section, at a level made fresh, draws its own kind from its bank.
+  ASSERT_EQ(v1.at("puzzles").size(), 26u);
   // What the pages print: every grid's givens symmetric, as the manifest has them.
   std::map<int, std::string> printed;
   for (const PageWords& page : Words(Path("v1.pdf"))) {
@@ -100,7 +101,7 @@ TEST_F(E2E, FreshPuzzlesAreSymmetricGradedAndNeverRepeated) {
       if (b.answer_page > 0) printed[b.number] = PuzzleGrid(b);
     }
   }
-  ASSERT_EQ(printed.size(), 24u);
+  ASSERT_EQ(printed.size(), 26u);
   const std::map<std::string, std::pair<int, int>> ranges = {
       {"very-easy", {40, 46}}, {"easy", {32, 36}},   {"standard", {28, 31}},
       {"hard", {25, 28}},      {"expert", {23, 26}}, {"extreme", {17, 25}}};
@@ -108,6 +109,11 @@ TEST_F(E2E, FreshPuzzlesAreSymmetricGradedAndNeverRepeated) {
   for (const nlohmann::json& p : v1.at("puzzles")) {
     const std::string puzzle = p.at("puzzle"), level = p.at("level");
     SCOPED_TRACE(p.dump());
+    if (p.at("kind") != "standard") {
+      EXPECT_EQ(p.at("kind"), "x");
+      EXPECT_FALSE(p.contains("fresh"));
+      continue;
+    }
     EXPECT_TRUE(p.value("fresh", false));
     EXPECT_FALSE(p.contains("bank"));
     EXPECT_EQ(printed[p.at("number").get<int>()], puzzle);
@@ -138,7 +144,7 @@ TEST_F(E2E, FreshPuzzlesAreSymmetricGradedAndNeverRepeated) {
                                          p.at("solution").get<std::string>()));
     }
   }
-  EXPECT_EQ(forms.size(), 48u);
+  EXPECT_EQ(forms.size(), 52u);
   EXPECT_REFUSED(Book("--pages 2 --fresh -o " + Path("classic.pdf")), "--fresh",
                  "fresh puzzles are for the book design");
 }

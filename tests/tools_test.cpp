@@ -286,8 +286,18 @@ TEST(SymmetricPuzzles, ClimbTheLadderTheSameWhateverTheJobs) {
     const std::vector<std::string> others = SymmetricPuzzles(
         level, count, 5, 2, [&](const std::string& form) { return form == skipped; });
     EXPECT_EQ(std::count(others.begin(), others.end(), lines.front()), 0);
-    EXPECT_EQ(std::vector<std::string>(others.begin(), others.end() - 1),
-              std::vector<std::string>(lines.begin() + 1, lines.end()));
+    for (size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_EQ(std::count(others.begin(), others.end(), lines[i]), 1);
+    }
+    // Easier first, by the grader's score.
+    int last = 0;
+    for (const std::string& line : lines) {
+      std::string puzzle = line;
+      for (char& ch : puzzle) ch = ch >= 'A' ? '0' : ch;
+      const int score = Score(Grade(puzzle));
+      EXPECT_GE(score, last);
+      last = score;
+    }
   }
 }
 

@@ -43,7 +43,8 @@ std::optional<std::string> SymmetricAttempt(int level, uint64_t seed, uint64_t i
 
 // `count` different symmetric puzzles of level 0..5 as bank lines, from attempts 0, 1, 2, ...
 // of (seed, level) on `jobs` threads, the same whatever the number of jobs; none whose
-// canonical form `skip` holds (the forms of puzzles a series has printed before).
+// canonical form `skip` holds (the forms of puzzles a series has printed before); in order of
+// their grader's Score, easier first (attempt order among equals).
 std::vector<std::string> SymmetricPuzzles(int level, int count, uint64_t seed, int jobs,
                                           const std::function<bool(const std::string&)>& skip,
                                           const std::function<void(int, uint64_t)>& progress = {});

@@ -70,4 +70,8 @@ struct GradeResult {
 // Grades with the techniques up to `max_tier`; a puzzle they cannot finish is Unsolved.
 GradeResult Grade(std::string_view puzzle, Tier max_tier = Tier::D);
 
+// A puzzle's difficulty as one number, to put the puzzles of a level in order: every step the
+// grader took, weighted by its technique's tier (S 1, M 4, T 16, D 64).
+int Score(const GradeResult& grade);
+
 }  // namespace quorvel::solve
