@@ -21,6 +21,7 @@
 #include "report/commit.h"
 #include "report/streams.h"
 #include "solve/generator.h"
+#include "solve/grader.h"
 #include "templates/book_design.h"
 #include "templates/front_matter.h"
 #include "templates/templates.h"
@@ -361,8 +362,16 @@ void BookMaker::PickBookPuzzles(const BookOptions& options) {
         const std::string& line = made[level][taken[level]++];
         p.puzzle = puzzle::FromLine(part.kind, line);
         p.fresh_form = puzzle::CanonicalForm(line);
+        const solve::GradeResult grade = solve::Grade(puzzle::ClassicText(p.puzzle.givens));
+        p.score = solve::Score(grade);
+        p.technique = solve::HardestTechnique(grade);
       } else if (ladder) {
         p.puzzle = supply_.PickLadder(part.kind, part.level);
+        const puzzle::PuzzleSupply::Draw& drawn = supply_.Draws().at(0);
+        if (const auto grade = supply_.Banks().GradeOf(drawn.bank, drawn.line)) {
+          p.score = grade->score;
+          p.technique = grade->technique;
+        }
       } else if (part.Samurai()) {
         p.grids = puzzle::AssembleSamurai(supply_, bank_level);
       } else if (puzzle::IsVariant(part.kind)) {

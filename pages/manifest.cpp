@@ -18,6 +18,7 @@
 #include "puzzle/canonical.h"
 #include "puzzle/variant.h"
 #include "quorvel/version.h"
+#include "solve/grader.h"
 
 namespace quorvel::pages {
 namespace {
@@ -139,6 +140,11 @@ std::string ManifestText(const BookRequest& request, const BookMaker& maker,
       entry["solution"] = puzzle::Symbols(p.puzzle.solution);
       // A ladder bank's puzzle says so beside its bank's number.
       if (ladder) entry["ladder"] = true;
+      // The grader's word on a ladder puzzle: its score, and the hardest technique it needs.
+      if (p.score >= 0) {
+        entry["score"] = p.score;
+        entry["technique"] = solve::Techniques().at(static_cast<size_t>(p.technique)).name;
+      }
       // A puzzle made during the run has no bank: it says so, with its own form.
       if (!p.fresh_form.empty()) {
         entry.erase("bank");

@@ -1,5 +1,6 @@
 #include "puzzle/banks.h"
 
+#include <charconv>
 #include <mutex>
 #include <stdexcept>
 
@@ -100,12 +101,13 @@ std::string BankSet::Form(int index, uint32_t line) const {
   const std::vector<std::string_view>& bank = Bank(index);
   if (!texts_ || line >= bank.size()) throw std::out_of_range("no bank line " + text::Number(line));
   if (index >= kClassicBanks) {
-    // A variant's forms are one a line, as long as its lines.
+    // A variant's or ladder bank's forms are one a line, each as long as its lines (and a
+    // ladder line's grade after it).
     const size_t v = static_cast<size_t>(index - kClassicBanks);
     const std::string_view forms = texts_->variant_forms[v];
-    const size_t width = bank.front().size() + 1;
-    if (forms.size() == bank.size() * width && bank.at(line).size() + 1 == width) {
-      return std::string(forms.substr(line * width, width - 1));
+    const size_t length = bank.front().size(), width = forms.size() / bank.size();
+    if (width > length && forms.size() == bank.size() * width && bank.at(line).size() == length) {
+      return std::string(forms.substr(line * width, length));
     }
     const PuzzleKind kind = KindOfBank(index);
     return IsVariant(kind) ? VariantForm(kind, bank.at(line)) : CanonicalForm(bank.at(line));
@@ -115,6 +117,21 @@ std::string BankSet::Form(int index, uint32_t line) const {
   constexpr size_t kWidth = 82;
   if (forms.size() == bank.size() * kWidth) return std::string(forms.substr(line * kWidth, 81));
   return CanonicalForm(bank.at(line));
+}
+
+std::optional<BankSet::LineGrade> BankSet::GradeOf(int index, uint32_t line) const {
+  if (index < kLadderBanks || !texts_) return std::nullopt;
+  const std::vector<std::string_view>& bank = Bank(index);
+  const std::string_view forms = texts_->variant_forms[static_cast<size_t>(index - kClassicBanks)];
+  // " SSSSS TT" after each 81-character form.
+  constexpr size_t kWidth = 81 + 9 + 1;
+  if (line >= bank.size() || forms.size() != bank.size() * kWidth) return std::nullopt;
+  const std::string_view grade = forms.substr(line * kWidth + 81, 9);
+  LineGrade g{};
+  const auto score = std::from_chars(grade.data() + 1, grade.data() + 6, g.score);
+  const auto technique = std::from_chars(grade.data() + 7, grade.data() + 9, g.technique);
+  if (score.ec != std::errc() || technique.ec != std::errc()) return std::nullopt;
+  return g;
 }
 
 const std::vector<std::string_view>& BankSet::Bank(int index) const {

@@ -624,6 +624,14 @@ int Score(const GradeResult& grade) {
   return score;
 }
 
+int HardestTechnique(const GradeResult& grade) {
+  int hardest = 0;
+  for (size_t i = 0; i < Techniques().size(); ++i) {
+    if (grade.counts.count(Techniques()[i].name) > 0) hardest = static_cast<int>(i);
+  }
+  return hardest;
+}
+
 GradeResult Grade(std::string_view puzzle, Tier max_tier) {
   GradeResult result;
   CandidateGrid g;

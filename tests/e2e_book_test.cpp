@@ -112,10 +112,23 @@ TEST_F(WholeBook, SectionsAndFrontMatterReadBackFromThePdf) {
     }
   }
   ASSERT_EQ(givens.size(), 17u);
+  int last_score = 0;
   for (const auto& [k, puzzle] : givens) {
     SCOPED_TRACE("puzzle " + std::to_string(k));
     const json& m = manifest["puzzles"][static_cast<size_t>(k - 1)];
     EXPECT_EQ(m["level"], k <= 12 ? "easy" : "hard");
+    // The grader's word on each; a section goes from easier to harder.
+    ASSERT_TRUE(m.contains("score") && m.contains("technique")) << m.dump();
+    const int score = m["score"].get<int>();
+    if (k != 13) {
+      EXPECT_GE(score, last_score);
+    }
+    last_score = score;
+    // Easy asks for singles alone, Hard for more.
+    const std::string technique = m["technique"];
+    const bool single =
+        technique == "full house" || technique == "naked single" || technique == "hidden single";
+    EXPECT_EQ(single, k <= 12) << technique;
     // Row by row as printed, for every kind.
     EXPECT_EQ(m["puzzle"], puzzle) << "the manifest's puzzle is the printed one";
     EXPECT_EQ(m["solution"], answers[k]);

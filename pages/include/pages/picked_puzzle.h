@@ -20,6 +20,9 @@ struct PickedPuzzle {
   std::vector<puzzle::PuzzleSupply::Draw> lines;
   // Made during the run rather than drawn: its canonical form (it has no bank line).
   std::string fresh_form;
+  // The grader's score and the place of its hardest technique among the grader's, for a puzzle
+  // of the book design's ladder; -1 for others.
+  int score = -1, technique = -1;
 };
 
 }  // namespace quorvel::pages

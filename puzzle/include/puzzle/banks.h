@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,12 @@ class BankSet {
   // The canonical form of line `line` of bank `index`: looked up when the set was given the
   // forms, worked out otherwise.
   std::string Form(int index, uint32_t line) const;
+  // A ladder bank line's grade as the build worked it out: the grader's score and the place of
+  // its hardest technique among the grader's; nothing for other banks or without the forms.
+  struct LineGrade {
+    int score, technique;
+  };
+  std::optional<LineGrade> GradeOf(int index, uint32_t line) const;
 
  private:
   struct Texts;

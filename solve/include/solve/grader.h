@@ -73,5 +73,8 @@ GradeResult Grade(std::string_view puzzle, Tier max_tier = Tier::D);
 // A puzzle's difficulty as one number, to put the puzzles of a level in order: every step the
 // grader took, weighted by its technique's tier (S 1, M 4, T 16, D 64).
 int Score(const GradeResult& grade);
+// The place in Techniques() of the hardest technique the grade used (the last of them it
+// counts); 0 when it used none.
+int HardestTechnique(const GradeResult& grade);
 
 }  // namespace quorvel::solve
