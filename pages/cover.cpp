@@ -381,7 +381,9 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
     Centred(pdf, l.author, kRegular, front, front.Bottom() - l.author.Height(), on_ground);
   }
 
-  // Spine: the title and the author running down it, from 79 pages on.
+  // Spine: the title and the author running down it, from 79 pages on, where the spine is wide
+  // enough for print's smallest text; a narrower spine stays plain rather than carry text no
+  // one can read.
   bool spine_text = false;
   if (g.SpineText()) {
     const Rect safe = g.SpineSafe();
@@ -389,7 +391,7 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
     const double per_point = Width(text, kBold, 1);
     const double across = (Ascent(kBold, 1) + Descent(kBold, 1));
     const double points = std::min({18.0, safe.width / across, safe.height / per_point});
-    if (points > 0) {
+    if (points >= kSmallestTextPoints) {
       const double length = Width(text, kBold, points);
       const double centre = safe.left + safe.width / 2;
       const double x = centre - (Ascent(kBold, points) - Descent(kBold, points)) / 2;

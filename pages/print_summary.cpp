@@ -36,7 +36,8 @@ PrintSummary SummaryOf(const report::TRenderPDF::Measured& interior,
   rule(Message("grey colours only, no RGB"), !interior.rgb);
   if (cover) {
     rule(Message("cover text on the spine only from 79 pages"),
-         cover->spine_text == (interior.pages >= CoverGeometry::kSpineTextPages));
+         !cover->spine_text || interior.pages >= CoverGeometry::kSpineTextPages);
+    rule(Message("cover text of 7 pt or more"), cover->smallest_text >= kSmallestTextPoints);
     rule(Message("cover text inside the safe areas"), cover->text_safe);
     rule(Message("cover barcode area empty"), cover->barcode_clear);
     rule(Message("cover in CMYK, fonts embedded"), cover->cmyk);

@@ -138,13 +138,21 @@ TEST_F(Cover, EveryTrimPageCountAndStockGivesAPrintableCover) {
           EXPECT_GE(w.y0, (0.125 + 0.25) * 72 - 0.5) << w.text;
           EXPECT_LE(w.y1, (0.125 + trim.height - 0.25) * 72 + 0.5) << w.text;
         }
-        EXPECT_EQ(on_spine > 0, pages >= 79) << on_spine;
+        // Spine text from 79 pages, where the spine is wide enough for 7 pt text; a 300-page
+        // spine always is.
+        if (pages < 79) {
+          EXPECT_EQ(on_spine, 0);
+        }
+        if (pages >= 300) {
+          EXPECT_GT(on_spine, 0);
+        }
+        EXPECT_NE(r.out.find("meets: cover text of 7 pt or more"), std::string::npos) << r.out;
         // The summary says what the files hold.
         char expected[128];
         std::snprintf(expected, sizeof expected, "cover %.3f x %.3f in, spine %.3f in (%s)", width,
                       height, spine, stock.c_str());
         EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(pages >= 79 ? ", spine text" : ", no spine text"), std::string::npos);
+        EXPECT_NE(r.out.find(on_spine > 0 ? ", spine text" : ", no spine text"), std::string::npos);
         EXPECT_NE(r.out.find("trim " + trim.name.substr(0, trim.name.find('x')) + " x "),
                   std::string::npos)
             << r.out;
