@@ -290,10 +290,11 @@ std::string PaperStockName(PaperStock stock) {
 }
 
 const std::vector<CoverTheme>& CoverThemes() {
+  // No colour takes more than 240% ink in all, the strictest printer's limit.
   static const std::vector<CoverTheme> themes = {
-      {"midnight", text::Msg("Midnight"), {1, 0.75, 0.2, 0.55}, {0, 0.2, 0.9, 0}, true, false},
+      {"midnight", text::Msg("Midnight"), {1, 0.75, 0.2, 0.45}, {0, 0.2, 0.9, 0}, true, false},
       {"sunrise", text::Msg("Sunrise"), {0, 0.12, 0.45, 0}, {0.05, 0.95, 0.9, 0.25}, false, true},
-      {"forest", text::Msg("Forest"), {0.85, 0.25, 0.9, 0.45}, {0.25, 0, 0.55, 0}, true, false},
+      {"forest", text::Msg("Forest"), {0.85, 0.25, 0.85, 0.45}, {0.25, 0, 0.55, 0}, true, false},
       {"paper", text::Msg("Paper"), {0, 0.03, 0.12, 0}, {0, 0, 0, 0.85}, false, true},
       {"ocean", text::Msg("Ocean"), {0.25, 0, 0.05, 0}, {1, 0.45, 0, 0.3}, false, true},
   };

@@ -393,9 +393,9 @@ TEST_F(E2E, BookDesignBooksAndCoversKeepTheirBytes) {
     ADD_FAILURE() << "the whole book changed; "
                   << testing::FirstChangedPage(digests, FileBytes(pages_file), whole);
   }
-  const std::pair<const char*, const char*> themes[] = {{"midnight", "f588142f868bc21a"},
+  const std::pair<const char*, const char*> themes[] = {{"midnight", "1f199b7598556234"},
                                                         {"sunrise", "317df1d907025f75"},
-                                                        {"forest", "1d92f5a5e147883e"},
+                                                        {"forest", "9d0bf1b89b7e4dbd"},
                                                         {"paper", "3597db93363c3500"},
                                                         {"ocean", "95ec60b278927b88"}};
   for (const auto& [theme, pinned] : themes) {
@@ -404,6 +404,18 @@ TEST_F(E2E, BookDesignBooksAndCoversKeepTheirBytes) {
          "' --author 'Ana Lee' --blurb 'Ninety pages of puzzles.' --cover-theme " + theme +
          " --cover " + cover + " --force -o " + Path("covered.pdf"));
     EXPECT_EQ(sha(cover), pinned) << "the " << theme << " cover changed";
+    // No colour the cover sets takes more than 240% ink, the strictest printer's limit.
+    const std::string qdf = Shell("qpdf --qdf " + cover + " -").out;
+    const std::regex fill(R"(([0-9.]+) ([0-9.]+) ([0-9.]+) ([0-9.]+) [kK]\b)");
+    double most = 0;
+    for (auto it = std::sregex_iterator(qdf.begin(), qdf.end(), fill); it != std::sregex_iterator();
+         ++it) {
+      double total = 0;
+      for (int k = 1; k <= 4; ++k) total += std::stod((*it)[k].str());
+      most = std::max(most, total);
+    }
+    EXPECT_GE(most, 1.0) << theme;  // the colours were read: black text at least
+    EXPECT_LE(most, 2.4 + 1e-6) << theme;
   }
 }
 

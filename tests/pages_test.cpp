@@ -706,6 +706,10 @@ TEST(Cover, EveryThemeReadsWellAndTheSpineFollowsTheStock) {
         t.white_on_accent ? report::Cmyk::White() : report::Cmyk::Black();
     EXPECT_GE(Contrast(on_ground, t.ground), 4.5);
     EXPECT_GE(Contrast(on_accent, t.accent), 4.5);
+    // Total ink within the strictest printer's limit of 240%.
+    for (const report::Cmyk& c : {t.ground, t.accent}) {
+      EXPECT_LE(c.c + c.m + c.y + c.k, 2.4 + 1e-9);
+    }
   }
   EXPECT_NEAR(Contrast(report::Cmyk::Black(), report::Cmyk::White()), 21, 1e-9);
   BookOptions book;
