@@ -13,6 +13,7 @@
 
 #include "puzzle/banks.h"
 #include "puzzle/canonical.h"
+#include "puzzle/puzzle.h"
 #include "puzzle/variant.h"
 #include "solve/grader.h"
 
@@ -50,9 +51,8 @@ int main(int argc, char** argv) {
       forms += quorvel::puzzle::IsVariant(*kind) ? quorvel::puzzle::VariantForm(*kind, line)
                                                  : quorvel::puzzle::CanonicalForm(line);
       if (ladder) {
-        std::string puzzle(line);
-        for (char& ch : puzzle) ch = ch >= 'A' ? '0' : ch;
-        const quorvel::solve::GradeResult grade = quorvel::solve::Grade(puzzle);
+        const quorvel::solve::GradeResult grade = quorvel::solve::Grade(
+            quorvel::puzzle::ClassicText(quorvel::puzzle::FromLine(*kind, line).givens));
         char grade_text[16];
         std::snprintf(grade_text, sizeof grade_text, " %05d %02d",
                       std::min(quorvel::solve::Score(grade), 99999),

@@ -313,9 +313,8 @@ void BookMaker::PickPuzzles(const BookOptions& options) {
   }
 }
 
-void BookMaker::MakeFreshPuzzles(const BookOptions& options,
-                                 std::array<std::vector<std::string>, 6>& made) {
-  const std::array<bool, 6> fresh = FreshLevels(options, supply_.Banks());
+void BookMaker::MakeFreshPuzzles(const BookOptions& options, const std::array<bool, 6>& fresh,
+                                 std::array<std::vector<solve::GradedLine>, 6>& made) {
   std::array<int, 6> count{};
   for (const Section& part : options.Parts()) {
     if (MadeFresh(part, fresh)) count[static_cast<size_t>(part.level)] += part.count;
@@ -343,9 +342,9 @@ void BookMaker::MakeFreshPuzzles(const BookOptions& options,
 
 void BookMaker::PickBookPuzzles(const BookOptions& options) {
   picked_.clear();
-  std::array<std::vector<std::string>, 6> made;  // by level, easier first, taken in order
-  MakeFreshPuzzles(options, made);
   const std::array<bool, 6> fresh = FreshLevels(options, supply_.Banks());
+  std::array<std::vector<solve::GradedLine>, 6> made;  // by level, easier first, taken in order
+  MakeFreshPuzzles(options, fresh, made);
   std::array<size_t, 6> taken{};
   supply_.SetUniqueDraws(options.Unique());
   Exclusion exclusion(supply_, options);
@@ -359,12 +358,11 @@ void BookMaker::PickBookPuzzles(const BookOptions& options) {
       p.level = part.level;
       supply_.ClearDraws();
       if (MadeFresh(part, fresh)) {
-        const std::string& line = made[level][taken[level]++];
-        p.puzzle = puzzle::FromLine(part.kind, line);
-        p.fresh_form = puzzle::CanonicalForm(line);
-        const solve::GradeResult grade = solve::Grade(puzzle::ClassicText(p.puzzle.givens));
-        p.score = solve::Score(grade);
-        p.technique = solve::HardestTechnique(grade);
+        const solve::GradedLine& made_line = made[level][taken[level]++];
+        p.puzzle = puzzle::FromLine(part.kind, made_line.line);
+        p.fresh_form = puzzle::CanonicalForm(made_line.line);
+        p.score = made_line.score;
+        p.technique = made_line.technique;
       } else if (ladder) {
         p.puzzle = supply_.PickLadder(part.kind, part.level);
         const puzzle::PuzzleSupply::Draw& drawn = supply_.Draws().at(0);

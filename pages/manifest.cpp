@@ -326,24 +326,18 @@ class FormsReader : public nlohmann::json_sax<json> {
     if (!kind)
       return text::Fill(text::Tr("has a kind this program does not make, \"{1}\""), {e.kind});
     const bool variant = puzzle::IsVariant(*kind);
-    if (e.fresh) {
-      // Made during a run: its form, shown to be its puzzle's, is all there is to exclude.
-      if (!puzzle::KindOf(*kind).fresh || !e.grids.empty()) {
-        return text::Tr("is a fresh puzzle of a kind this program does not make fresh");
-      }
-      if (!Consistent(e.puzzle, e.solution, 81)) return text::Tr("is not a Sudoku grid");
-      if (!puzzle::IsFormOf(e.puzzle, e.solution, e.canonical)) {
-        return text::Tr("states a canonical form that is not its puzzle's");
-      }
-      forms.emplace_back(-1, e.canonical);
-      return std::string();
+    // A puzzle made during a run has no bank (-1): its form, shown to be its puzzle's, is all
+    // there is to exclude.
+    if (e.fresh && (!puzzle::KindOf(*kind).fresh || !e.grids.empty())) {
+      return text::Tr("is a fresh puzzle of a kind this program does not make fresh");
     }
     const bool ladder = e.ladder && !puzzle::KindOf(*kind).ladder_prefix.empty();
     const int banks = ladder ? 6 : variant ? puzzle::BankCount(*kind) : 5;
-    if ((e.ladder && !ladder) || e.bank < 1 || e.bank > banks) {
+    if (!e.fresh && ((e.ladder && !ladder) || e.bank < 1 || e.bank > banks)) {
       return text::Tr("has no bank of its kind");
     }
-    const int bank = ladder    ? puzzle::BankSet::LadderIndexOf(*kind, static_cast<int>(e.bank) - 1)
+    const int bank = e.fresh   ? -1
+                     : ladder  ? puzzle::BankSet::LadderIndexOf(*kind, static_cast<int>(e.bank) - 1)
                      : variant ? puzzle::BankSet::kClassicBanks +
                                      puzzle::VariantBankIndex(*kind, static_cast<int>(e.bank) - 1)
                                : static_cast<int>(e.bank) - 1;
@@ -387,7 +381,7 @@ class FormsReader : public nlohmann::json_sax<json> {
       if (prefix + *stated[i] != worked_out[i]) {
         return text::Tr("states a canonical form that is not its puzzle's");
       }
-      if (!bank_forms_.Holds(bank, worked_out[i])) {
+      if (bank >= 0 && !bank_forms_.Holds(bank, worked_out[i])) {
         return text::Tr("is not a puzzle of the bank it names");
       }
     }

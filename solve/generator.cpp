@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "puzzle/canonical.h"
+#include "puzzle/puzzle.h"
 #include "solve/solver.h"
 #include "text/catalogue.h"
 
@@ -156,9 +157,9 @@ std::optional<std::string> SymmetricAttempt(int level, uint64_t seed, uint64_t i
   return BankLine(puzzle, solution);
 }
 
-std::vector<std::string> SymmetricPuzzles(int level, int count, uint64_t seed, int jobs,
-                                          const std::function<bool(const std::string&)>& skip,
-                                          const std::function<void(int, uint64_t)>& progress) {
+std::vector<GradedLine> SymmetricPuzzles(int level, int count, uint64_t seed, int jobs,
+                                         const std::function<bool(const std::string&)>& skip,
+                                         const std::function<void(int, uint64_t)>& progress) {
   LadderFor(level);
   std::vector<std::string> lines = CollectLines(
       count, jobs, false,
@@ -170,17 +171,16 @@ std::vector<std::string> SymmetricPuzzles(int level, int count, uint64_t seed, i
         return Accepted{std::move(*line), std::move(form)};
       },
       progress);
-  // Easier first: the grader's score of each, worked out once.
-  std::vector<std::pair<int, size_t>> order;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string puzzle = lines[i];
-    for (char& ch : puzzle) ch = ch >= 'A' ? '0' : ch;
-    order.emplace_back(Score(Grade(puzzle)), i);
+  // Easier first: each graded once, in attempt order among equal scores.
+  std::vector<GradedLine> graded;
+  for (std::string& line : lines) {
+    const GradeResult grade =
+        Grade(puzzle::ClassicText(puzzle::FromLine(puzzle::PuzzleKind::kStandard, line).givens));
+    graded.push_back({std::move(line), Score(grade), HardestTechnique(grade)});
   }
-  std::sort(order.begin(), order.end());
-  std::vector<std::string> sorted;
-  for (const auto& [score, i] : order) sorted.push_back(std::move(lines[i]));
-  return sorted;
+  std::stable_sort(graded.begin(), graded.end(),
+                   [](const GradedLine& a, const GradedLine& b) { return a.score < b.score; });
+  return graded;
 }
 
 std::vector<std::string> BuildBank(int level, int count, uint64_t seed, int jobs,

@@ -259,10 +259,14 @@ TEST(SymmetricPuzzles, ClimbTheLadderTheSameWhateverTheJobs) {
     SCOPED_TRACE(level);
     const LadderSpec spec = LadderFor(level);
     const int count = level == 5 ? 3 : 8;
-    const std::vector<std::string> lines = SymmetricPuzzles(level, count, 5, 1, {});
-    ASSERT_EQ(lines.size(), static_cast<size_t>(count));
-    EXPECT_EQ(SymmetricPuzzles(level, count, 5, 2, {}), lines);
-    for (const std::string& line : lines) {
+    const std::vector<GradedLine> graded = SymmetricPuzzles(level, count, 5, 1, {});
+    ASSERT_EQ(graded.size(), static_cast<size_t>(count));
+    EXPECT_EQ(SymmetricPuzzles(level, count, 5, 2, {}), graded);
+    std::vector<std::string> lines;
+    int last = 0;  // easier first, by the grader's score
+    for (const GradedLine& g : graded) {
+      const std::string& line = g.line;
+      lines.push_back(line);
       std::string puzzle = line, solution = line;
       int givens = 0;
       for (size_t i = 0; i < 81; ++i) {
@@ -280,23 +284,21 @@ TEST(SymmetricPuzzles, ClimbTheLadderTheSameWhateverTheJobs) {
       EXPECT_TRUE(grade.solved);
       EXPECT_GE(grade.tier, spec.lowest);
       EXPECT_LE(grade.tier, spec.hardest);
+      EXPECT_EQ(g.score, Score(grade));
+      EXPECT_EQ(g.technique, HardestTechnique(grade));
+      EXPECT_GE(g.score, last);
+      last = g.score;
     }
     // A puzzle skipped (as an excluded volume's are) is never made again.
     const std::string skipped = puzzle::CanonicalForm(lines.front());
-    const std::vector<std::string> others = SymmetricPuzzles(
-        level, count, 5, 2, [&](const std::string& form) { return form == skipped; });
+    std::vector<std::string> others;
+    for (const GradedLine& g : SymmetricPuzzles(
+             level, count, 5, 2, [&](const std::string& form) { return form == skipped; })) {
+      others.push_back(g.line);
+    }
     EXPECT_EQ(std::count(others.begin(), others.end(), lines.front()), 0);
     for (size_t i = 1; i < lines.size(); ++i) {
       EXPECT_EQ(std::count(others.begin(), others.end(), lines[i]), 1);
-    }
-    // Easier first, by the grader's score.
-    int last = 0;
-    for (const std::string& line : lines) {
-      std::string puzzle = line;
-      for (char& ch : puzzle) ch = ch >= 'A' ? '0' : ch;
-      const int score = Score(Grade(puzzle));
-      EXPECT_GE(score, last);
-      last = score;
     }
   }
 }

@@ -53,12 +53,17 @@ int main(int argc, char** argv) {
     std::cerr << "\r" << label << ": " << found << "/" << count << " lines from " << tried
               << " attempts" << std::flush;
   };
-  std::vector<std::string> lines =
-      book_level >= 0
-          ? quorvel::solve::SymmetricPuzzles(book_level, count, seed, jobs, {}, progress)
-      : variant.empty()
-          ? quorvel::solve::BuildBank(level, count, seed, jobs, progress)
-          : quorvel::solve::BuildVariantBank(*kind, level - 1, count, seed, jobs, progress);
+  std::vector<std::string> lines;
+  if (book_level >= 0) {
+    for (quorvel::solve::GradedLine& g :
+         quorvel::solve::SymmetricPuzzles(book_level, count, seed, jobs, {}, progress)) {
+      lines.push_back(std::move(g.line));
+    }
+  } else {
+    lines = variant.empty()
+                ? quorvel::solve::BuildBank(level, count, seed, jobs, progress)
+                : quorvel::solve::BuildVariantBank(*kind, level - 1, count, seed, jobs, progress);
+  }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::cerr << "\n" << label << ": " << lines.size() << " lines in " << seconds << " s\n";
   for (const std::string& line : lines) std::cout << line << "\n";

@@ -22,6 +22,7 @@
 #include "report/document.h"
 #include "report/page_stream_writer.h"
 #include "report/pdf_writer.h"
+#include "solve/generator.h"
 #include "text/message.h"
 
 namespace quorvel::pages {
@@ -112,8 +113,10 @@ class BookMaker {
   void PickPuzzles(const BookOptions& options);
   // A book-design run's puzzles, part by part, drawn as the classic book draws them.
   void PickBookPuzzles(const BookOptions& options);
-  // The puzzles the book makes during the run, by level, as bank lines.
-  void MakeFreshPuzzles(const BookOptions& options, std::array<std::vector<std::string>, 6>& made);
+  // The puzzles the book makes during the run on the `fresh` levels, by level, as graded bank
+  // lines.
+  void MakeFreshPuzzles(const BookOptions& options, const std::array<bool, 6>& fresh,
+                        std::array<std::vector<solve::GradedLine>, 6>& made);
   // A new project whose report "Report1" holds `pages` pages chained in print order.
   void StartReport(int pages);
   // Page `number` of the book, with its placement for the run's options.

@@ -41,13 +41,21 @@ LadderSpec LadderFor(int level);
 // nothing when the attempt misses the level.
 std::optional<std::string> SymmetricAttempt(int level, uint64_t seed, uint64_t index);
 
-// `count` different symmetric puzzles of level 0..5 as bank lines, from attempts 0, 1, 2, ...
-// of (seed, level) on `jobs` threads, the same whatever the number of jobs; none whose
+// A puzzle as the ladder makes it: its bank line, the grader's Score and the place of its
+// hardest technique among Techniques().
+struct GradedLine {
+  std::string line;
+  int score = 0, technique = 0;
+  bool operator==(const GradedLine&) const = default;
+};
+
+// `count` different symmetric puzzles of level 0..5 as graded bank lines, from attempts 0, 1, 2,
+// ... of (seed, level) on `jobs` threads, the same whatever the number of jobs; none whose
 // canonical form `skip` holds (the forms of puzzles a series has printed before); in order of
 // their grader's Score, easier first (attempt order among equals).
-std::vector<std::string> SymmetricPuzzles(int level, int count, uint64_t seed, int jobs,
-                                          const std::function<bool(const std::string&)>& skip,
-                                          const std::function<void(int, uint64_t)>& progress = {});
+std::vector<GradedLine> SymmetricPuzzles(int level, int count, uint64_t seed, int jobs,
+                                         const std::function<bool(const std::string&)>& skip,
+                                         const std::function<void(int, uint64_t)>& progress = {});
 
 // The bank line of a puzzle and its solution: digits for givens, "A".."I" for empty cells.
 std::string BankLine(const std::string& puzzle, const std::string& solution);
