@@ -89,78 +89,196 @@ text::Message NoRoom(const char* what, const std::string& words, int font, doubl
                               report::GeneralNumber(points), std::move(why)});
 }
 
-// The parts of a cover laid out for its words: everything but the drawing itself.
+// What the cover says of the book besides the publisher's words: the genre in large capitals
+// ("SUDOKU", "LARGE PRINT X-SUDOKU"), the back's headline, what is inside, and the badge's words.
+struct CoverWords {
+  std::string genre, headline;
+  std::vector<std::string> inside;
+  std::string count, count_word, levels, answers;
+};
+
+CoverWords CoverWordsOf(const BookOptions& book, const CoverGeometry& g) {
+  CoverWords w;
+  const std::vector<Section> parts = book.Parts();
+  int puzzles = 0;
+  // The parts' counts by kind and level, in the order the book first has them.
+  std::vector<std::pair<std::pair<puzzle::PuzzleKind, int>, int>> counts;
+  for (const Section& s : parts) {
+    puzzles += s.count;
+    auto same = std::find_if(counts.begin(), counts.end(), [&](const auto& c) {
+      return c.first == std::make_pair(s.kind, s.level);
+    });
+    if (same == counts.end()) {
+      counts.push_back({{s.kind, s.level}, s.count});
+    } else {
+      same->second += s.count;
+    }
+  }
+  const bool one_kind = std::all_of(parts.begin(), parts.end(),
+                                    [&](const Section& s) { return s.kind == parts.front().kind; });
+  const puzzle::KindInfo& kind = puzzle::KindOf(
+      one_kind && !parts.empty() ? parts.front().kind : puzzle::PuzzleKind::kStandard);
+  w.genre = text::TrC(kind.genre);
+  if (book.layout.large_print)
+    w.genre = text::Fill(text::TrC("genre", "LARGE PRINT {1}"), {w.genre});
+  const auto n = static_cast<uint64_t>(puzzles);
+  w.headline = text::TrN("{n} puzzle to sharpen your mind", "{n} puzzles to sharpen your mind", n);
+  for (const auto& [key, count] : counts) {
+    w.inside.push_back(text::Fill(
+        text::TrN("{n} {1} puzzle, {2}", "{n} {1} puzzles, {2}", static_cast<uint64_t>(count)),
+        {puzzle::KindTitle(key.first), LevelWord(key.second)}));
+  }
+  if (book.layout.large_print) {
+    w.inside.push_back(text::Tr("Large print: big, bold digits, one puzzle a page"));
+  }
+  w.inside.push_back(text::TrN("The solution at the back of the book",
+                               "Every solution at the back of the book", n));
+  w.inside.push_back(
+      text::Fill(text::TrN("{1} x {2} in, {n} page", "{1} x {2} in, {n} pages",
+                           static_cast<uint64_t>(g.pages)),
+                 {report::GeneralNumber(g.trim_width), report::GeneralNumber(g.trim_height)}));
+  w.count = text::Number(puzzles);
+  w.count_word = text::TrN("PUZZLE", "PUZZLES", n);
+  w.levels = LevelRangeWords(book, false);
+  w.answers = text::Tr("with solutions");
+  for (std::string* t : {&w.genre, &w.headline, &w.count_word, &w.levels, &w.answers}) {
+    *t = PageWords(*t);
+  }
+  for (std::string& t : w.inside) t = PageWords(t);
+  return w;
+}
+
+// The parts of a cover laid out for its words: everything but the drawing itself. A band of the
+// accent runs across the whole wrap, back, spine and front, so that a fold a little off shows no
+// stripe: the genre stands in it on the front and the headline on the back. Sizes scale with
+// the trim, from those of a 6 x 9 in book.
 struct CoverLayout {
   CoverGeometry g;
-  Rect band;  // the accent behind the front's title
-  Lines title, subtitle, author, blurb;
-  double title_top = 0;
-  Rect grid, sample;  // the front's artwork and the back's sample puzzle
-  double sample_caption = 0;
+  CoverWords says;
+  Rect band;
+  Lines genre, title, subtitle, author, headline, blurb, publisher;
+  double genre_top = 0, title_top = 0, subtitle_top = 0, headline_top = 0;
+  // The front's motif: a grid of the book's puzzles, a solved one behind it, and the badge.
+  Rect grid, behind, badge;
+  Lines count, count_word, levels, answers;
+  // The back: what is inside, one item a list, then the blurb and a puzzle from the book.
+  std::vector<Lines> inside;
+  double inside_top = 0, bullet = 0, indent = 0, blurb_top = 0, sample_caption = 0;
+  Rect sample;
   text::Message problem;
 };
 
-constexpr double kSampleSmallest = 1.6;
+constexpr double kBand = 0.22;  // of the trim's height, below the top trim
+
+// `text` on one line at the largest size from `largest` down to `smallest` that fits `width`
+// and `height`.
+std::optional<Lines> FitLine(const std::string& text, int font, double width, double height,
+                             double largest, double smallest) {
+  return Fit(text, font, width, height, largest, smallest, 1, 1.0);
+}
+
+// The badge: the count large, the word for puzzles, the levels and "with solutions", each on a
+// line of its own.
+void LayOutBadge(CoverLayout& l, double scale) {
+  const Rect b = CoverGeometry::Inset(l.badge, 0.08 * scale, 0.08 * scale);
+  const double h = b.height;
+  auto fit = [&](const std::string& t, int font, double share, double largest) {
+    return FitLine(t, font, b.width, h * share, largest, 5).value_or(Lines{{t}, 5, 1.0});
+  };
+  l.count = fit(l.says.count, kBold, 0.42, 72 * scale);
+  l.count_word = fit(l.says.count_word, kBold, 0.22, 30 * scale);
+  l.levels = fit(l.says.levels, kRegular, 0.18, 16 * scale);
+  l.answers = fit(l.says.answers, kRegular, 0.18, 16 * scale);
+}
 
 CoverLayout LayOut(const BookOptions& book, const CoverOptions& cover, int pages,
                    const BookWords& words, const std::string& blurb) {
   CoverLayout l;
   l.g = CoverGeometryOf(book, cover, pages);
   const CoverGeometry& g = l.g;
+  l.says = CoverWordsOf(book, g);
+  const double s = std::min(g.trim_width / 6, g.trim_height / 9);
   const Rect front = g.FrontSafe(), back = g.BackSafe();
-  l.band = {g.Front().left, 0, g.Width() - g.Front().left,
-            CoverGeometry::kBleed + 0.36 * g.trim_height};
-  // The title (and subtitle) in the band's safe part.
-  const double room = l.band.Bottom() - 0.15 - front.top;
-  std::optional<Lines> subtitle;
-  bool subtitle_fits = true;
-  if (!words.subtitle.empty()) {
-    subtitle = Fit(words.subtitle, kRegular, front.width, room / 3, 18, 9, 2);
-    // One that does not fit is refused below, once the title is known to fit.
-    subtitle_fits = subtitle.has_value();
-    if (!subtitle) subtitle = Lines{{words.subtitle}, 9, 1.2};
+  l.band = {0, 0, g.Width(), CoverGeometry::kBleed + kBand * g.trim_height};
+  const double band_room = l.band.Bottom() - 0.1 * s - front.top;
+
+  // Front: the genre in the band, then the title, the subtitle, the motif, the author.
+  std::optional<Lines> genre = Fit(l.says.genre, kBold, front.width, band_room, 96 * s, 16, 2, 1.0);
+  if (!genre) {
+    l.problem = text::Message("the genre does not fit the front cover at {1} pt or more",
+                              {text::Number(16)});
+    return l;
   }
-  const double subtitle_height = subtitle ? subtitle->Height() + 0.12 : 0;
-  std::optional<Lines> title = Fit(words.title.text, kBold, front.width, room - subtitle_height, 44,
-                                   kSmallestTitle, 3, 1.12);
+  l.genre = *genre;
+  l.genre_top = front.top + (band_room - l.genre.Height()) / 2;
+  l.title_top = l.band.Bottom() + 0.22 * s;
+  std::optional<Lines> subtitle;
+  if (!words.subtitle.empty()) {
+    subtitle = Fit(words.subtitle, kRegular, front.width, 0.07 * g.trim_height, 18 * s, 9, 2);
+    if (!subtitle) {
+      l.problem = NoRoom(
+          text::Msg("the subtitle ({1} characters) does not fit the front cover at {2} pt: {3}"),
+          words.subtitle, kRegular, 9, 1.2, front.width, 0.07 * g.trim_height);
+      return l;
+    }
+    l.subtitle = *subtitle;
+  }
+  std::optional<Lines> title = Fit(words.title.text, kBold, front.width, 0.17 * g.trim_height,
+                                   40 * s, kSmallestTitle, 3, 1.1);
   if (!title) {
     l.problem = text::Message("the title does not fit the front cover at {1} pt or more",
                               {text::Number(kSmallestTitle)});
     return l;
   }
   l.title = *title;
-  if (subtitle) l.subtitle = *subtitle;
-  if (!subtitle_fits) {
-    l.problem = NoRoom(
-        text::Msg("the subtitle ({1} characters) does not fit the front cover at {2} pt: {3}"),
-        words.subtitle, kRegular, 9, 1.2, front.width, room / 3);
-    return l;
-  }
+  l.subtitle_top = l.title_top + l.title.Height() + 0.08 * s;
   if (!words.author.empty()) {
-    std::optional<Lines> author = Fit(words.author, kRegular, front.width, 0.4, 16, 8, 1);
+    std::optional<Lines> author = Fit(words.author, kBold, front.width, 0.45 * s, 18 * s, 9, 1);
     if (!author) {
       l.problem = NoRoom(
           text::Msg("the author ({1} characters) does not fit the front cover at {2} pt: {3}"),
-          words.author, kRegular, 8, 1.2, front.width, 0.4);
+          words.author, kBold, 9, 1.2, front.width, 0.45 * s);
       return l;
     }
     l.author = *author;
   }
-  l.title_top = front.top + (room - l.title.Height() - subtitle_height) / 2;
-  // The artwork below the band, the levels and the count under it, the author at the foot.
-  const double lines_below = 2 * 0.32;
-  const double author_room = words.author.empty() ? 0 : 0.45;
-  const double grid_top = l.band.Bottom() + 0.3;
-  const double side =
-      std::max(0.0, std::min({front.width * 0.78, g.trim_height * 0.42,
-                              front.Bottom() - author_room - lines_below - 0.1 - grid_top}));
-  l.grid = {front.left + (front.width - side) / 2, grid_top, side, side};
-  // The back: the blurb, then a sample puzzle above the barcode area.
+  // The motif: the grid, a solved grid behind it up to the right, the badge over its corner.
+  const double art_top = l.subtitle_top + l.subtitle.Height() + 0.25 * s;
+  const double art_bottom = front.Bottom() - l.author.Height() - 0.25 * s;
+  const double side = std::max(0.0, std::min(front.width / 1.3, (art_bottom - art_top) / 1.18));
+  const double art_left = front.left + (front.width - 1.3 * side) / 2;
+  const double art_y = art_top + (art_bottom - art_top - 1.18 * side) / 2;
+  l.grid = {art_left, art_y + 0.18 * side, side, side};
+  l.behind = {art_left + 0.48 * side, art_y, 0.82 * side, 0.82 * side};
+  l.badge = {art_left + 0.7 * side, art_y + 0.72 * side, 0.6 * side, 0.46 * side};
+  LayOutBadge(l, s);
+
+  // Back: the headline in the band, what is inside, the blurb, a puzzle, the publisher.
+  std::optional<Lines> headline =
+      Fit(l.says.headline, kBold, back.width, band_room, 30 * s, 12, 3, 1.1);
+  if (!headline) headline = Lines{{l.says.headline}, 12, 1.1};
+  l.headline = *headline;
+  l.headline_top = back.top + (band_room - l.headline.Height()) / 2;
+  l.bullet = 0.09 * s;
+  l.indent = 0.24 * s;
+  l.inside_top = l.band.Bottom() + 0.25 * s;
+  double y = l.inside_top;
+  for (const std::string& item : l.says.inside) {
+    std::optional<Lines> fitted =
+        Fit(item, kRegular, back.width - l.indent, 0.5 * g.trim_height, 13 * s, 8, 3, 1.25);
+    l.inside.push_back(fitted.value_or(Lines{{item}, 8, 1.25}));
+    y += l.inside.back().Height() + 0.06 * s;
+  }
   const Rect barcode = g.Barcode();
-  const double caption = 0.28;
-  const double blurb_room = barcode.top - 0.3 - kSampleSmallest - caption - 0.3 - back.top;
+  if (!words.publisher.empty()) {
+    l.publisher = Fit(words.publisher, kBold, barcode.left - 0.2 - back.left, 0.4, 12 * s, 8, 2)
+                      .value_or(Lines{{words.publisher}, 8, 1.2});
+  }
+  l.blurb_top = y + 0.15 * s;
+  const double blurb_room = barcode.top - 0.25 - l.blurb_top;
   if (!blurb.empty()) {
-    std::optional<Lines> fitted = Fit(blurb, kRegular, back.width, blurb_room, 11, 9, 100, 1.35);
+    std::optional<Lines> fitted =
+        Fit(blurb, kRegular, back.width, blurb_room, 11 * s, 9, 100, 1.35);
     if (!fitted) {
       l.problem =
           NoRoom(text::Msg("the blurb ({1} characters) does not fit the back cover at {2} pt: {3}"),
@@ -169,12 +287,15 @@ CoverLayout LayOut(const BookOptions& book, const CoverOptions& cover, int pages
     }
     l.blurb = *fitted;
   }
-  const double sample_top = back.top + (blurb.empty() ? 0 : l.blurb.Height() + 0.3);
-  l.sample_caption = sample_top;
+  // A puzzle of the book where the room left allows one of an inch and a half.
+  const double caption = 0.28;
+  l.sample_caption = l.blurb_top + (blurb.empty() ? 0 : l.blurb.Height() + 0.25 * s);
   const double sample_side =
-      std::min(back.width * 0.62, barcode.top - 0.3 - (sample_top + caption));
-  l.sample = {back.left + (back.width - sample_side) / 2, sample_top + caption, sample_side,
-              sample_side};
+      std::min(back.width * 0.55, barcode.top - 0.3 - (l.sample_caption + caption));
+  if (sample_side >= 1.5) {
+    l.sample = {back.left + (back.width - sample_side) / 2, l.sample_caption + caption, sample_side,
+                sample_side};
+  }
   return l;
 }
 
@@ -193,20 +314,20 @@ puzzle::Puzzle PuzzleOf(const PickedPuzzle& p) {
   return puzzle::FromLine(puzzle::PuzzleKind::kSamurai, p.grids[0]);
 }
 
-// The cover's page as a grid's canvas: rules of 0.75 pt and 2 pt, cells shaded 15% black, the
-// givens in black centred in their cells.
+// The cover's page as a grid's canvas: on white, rules of 0.75 pt and 2 pt, cells shaded 15%
+// black, the digits centred in their cells; rules and digits in `ink`.
 class CoverCanvas : public GridCanvas {
  public:
-  explicit CoverCanvas(report::SinglePagePdf& pdf) : pdf_(pdf) {}
+  CoverCanvas(report::SinglePagePdf& pdf, const Cmyk& ink) : pdf_(pdf), ink_(ink) {}
   void Shade(double left, double top, double side) override {
     pdf_.FillRect({left, top, side, side}, Cmyk{0, 0, 0, 0.15});
   }
   void Rule(bool across, double x, double y, double length, bool heavy) override {
     const double points = heavy ? 2.0 : 0.75;
     if (across) {
-      pdf_.Rule(x, y, x + length, y, points, Cmyk::Black());
+      pdf_.Rule(x, y, x + length, y, points, ink_);
     } else {
-      pdf_.Rule(x, y, x, y + length, points, Cmyk::Black());
+      pdf_.Rule(x, y, x, y + length, points, ink_);
     }
   }
   void Digit(double left, double top, double side, char digit) override {
@@ -214,44 +335,20 @@ class CoverCanvas : public GridCanvas {
     const double cap = 0.688 * size / 72;
     const std::string text(1, digit);
     pdf_.Text(text, kRegular, size, left + (side - pdf_.TextWidth(text, kRegular, size)) / 2,
-              top + (side + cap) / 2, Cmyk::Black());
+              top + (side + cap) / 2, ink_);
   }
 
  private:
   report::SinglePagePdf& pdf_;
+  Cmyk ink_;
 };
 
-// A variant's grid as its pages draw it, on white.
-void DrawVariantGrid(report::SinglePagePdf& pdf, const Rect& at, const PickedPuzzle& p) {
+// A puzzle's grid (or its solution) on a white square, by the one grid drawer.
+void DrawPuzzle(report::SinglePagePdf& pdf, const Rect& at, const PickedPuzzle& p, bool solution,
+                const Cmyk& ink) {
   pdf.FillRect(at, Cmyk::White());
-  CoverCanvas canvas(pdf);
-  DrawGrid(canvas, p.puzzle, false, at.left, at.top, at.width);
-}
-
-// A grid on a white square: thin cell rules, heavy box rules, the givens in black.
-void DrawGrid(report::SinglePagePdf& pdf, const Rect& at, const PickedPuzzle& p) {
-  if (puzzle::IsVariant(p.puzzle.kind)) return DrawVariantGrid(pdf, at, p);
-  const puzzle::Puzzle puzzle = PuzzleOf(p);
-  pdf.FillRect(at, Cmyk::White());
-  const double c = at.width / 9;
-  for (int k = 0; k <= 9; ++k) {
-    const double points = k % 3 == 0 ? 2.0 : 0.75;
-    pdf.Rule(at.left, at.top + k * c, at.Right(), at.top + k * c, points, Cmyk::Black());
-    pdf.Rule(at.left + k * c, at.top, at.left + k * c, at.Bottom(), points, Cmyk::Black());
-  }
-  const double size = std::max(7.0, std::round(0.52 * c * 72 / 0.688));
-  const double cap = 0.688 * size / 72;
-  for (int i = 0; i < 9; ++i) {
-    for (int j = 0; j < 9; ++j) {
-      const int d = puzzle.Cells() == 81 && !puzzle.givens.empty() ? puzzle.Given(j, i) : 0;
-      if (d == 0) continue;
-      const std::string text(1, puzzle::Symbol(d));
-      // Column by column, as the classic pages draw their digits.
-      const double x = at.left + i * c + (c - pdf.TextWidth(text, kRegular, size)) / 2;
-      const double y = at.top + j * c + (c + cap) / 2;
-      pdf.Text(text, kRegular, size, x, y, Cmyk::Black());
-    }
-  }
+  CoverCanvas canvas(pdf, ink);
+  DrawGrid(canvas, PuzzleOf(p), solution, at.left, at.top, at.width);
 }
 
 void Centred(report::SinglePagePdf& pdf, const Lines& lines, int font, const Rect& column,
@@ -261,6 +358,15 @@ void Centred(report::SinglePagePdf& pdf, const Lines& lines, int font, const Rec
     const double baseline = y + Ascent(font, lines.points);
     pdf.Text(line, font, lines.points,
              column.left + (column.width - Width(line, font, lines.points)) / 2, baseline, colour);
+    y += lines.points * lines.leading / 72;
+  }
+}
+
+void Left(report::SinglePagePdf& pdf, const Lines& lines, int font, double left, double top,
+          const Cmyk& colour) {
+  double y = top;
+  for (const std::string& line : lines.lines) {
+    pdf.Text(line, font, lines.points, left, y + Ascent(font, lines.points), colour);
     y += lines.points * lines.leading / 72;
   }
 }
@@ -355,66 +461,85 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
   const Cmyk on_ground = theme.white_on_ground ? Cmyk::White() : Cmyk::Black();
   const Cmyk on_accent = theme.white_on_accent ? Cmyk::White() : Cmyk::Black();
   report::SinglePagePdf pdf(g.Width(), g.Height(), g.Trim(), {&Font(kRegular), &Font(kBold)});
-  // The ground and the accents run into the bleed.
+  // The ground and the band run into the bleed, round the spine from back to front.
   pdf.FillRect(g.Page(), theme.ground);
   pdf.FillRect(l.band, theme.accent);
-  if (g.spine > 0) pdf.FillRect({g.Spine().left, 0, g.spine, g.Height()}, theme.accent);
 
-  // Front: title, subtitle, artwork, levels and count, author.
+  // Front: the genre, the title and subtitle, the motif and its badge, the author.
   const Rect front = g.FrontSafe();
-  Centred(pdf, l.title, kBold, front, l.title_top, on_accent);
-  if (!l.subtitle.lines.empty()) {
-    Centred(pdf, l.subtitle, kRegular, front, l.title_top + l.title.Height() + 0.12, on_accent);
-  }
+  Centred(pdf, l.genre, kBold, front, l.genre_top, on_accent);
+  Centred(pdf, l.title, kBold, front, l.title_top, on_ground);
+  if (!l.subtitle.lines.empty())
+    Centred(pdf, l.subtitle, kRegular, front, l.subtitle_top, on_ground);
   static const std::vector<PickedPuzzle> kNone;
   const std::vector<PickedPuzzle>& picked = made.picked ? *made.picked : kNone;
-  if (!picked.empty() && l.grid.width > 0.5) DrawGrid(pdf, l.grid, picked.front());
-  const int count = made.puzzles;
-  const Lines levels{{PageWords(LevelRangeWords(book, false))}, 14, 1.2};
-  const Lines puzzles{
-      {PageWords(text::TrN("{n} puzzle with its solution", "{n} puzzles with solutions",
-                           static_cast<uint64_t>(count)))},
-      12,
-      1.2};
-  Centred(pdf, levels, kBold, front, l.grid.Bottom() + 0.15, on_ground);
-  Centred(pdf, puzzles, kRegular, front, l.grid.Bottom() + 0.15 + 0.32, on_ground);
+  if (!picked.empty() && l.grid.width > 0.5) {
+    DrawPuzzle(pdf, l.behind, picked.size() > 1 ? picked[1] : picked.front(), true,
+               Cmyk{0, 0, 0, 0.45});
+    DrawPuzzle(pdf, l.grid, picked.front(), false, Cmyk::Black());
+  }
+  if (l.badge.width > 0.5) {
+    // A margin of the ground sets the badge off the grids it overlaps.
+    const double margin = 0.06 * std::min(g.trim_width / 6, g.trim_height / 9);
+    pdf.FillRect(CoverGeometry::Inset(l.badge, -margin, -margin), theme.ground);
+    pdf.FillRect(l.badge, theme.accent);
+    const double gap = (l.badge.height - l.count.Height() - l.count_word.Height() -
+                        l.levels.Height() - l.answers.Height()) /
+                       5;
+    double y = l.badge.top + gap;
+    for (const auto& [lines, font] : {std::pair{&l.count, kBold},
+                                      {&l.count_word, kBold},
+                                      {&l.levels, kRegular},
+                                      {&l.answers, kRegular}}) {
+      Centred(pdf, *lines, font, l.badge, y, on_accent);
+      y += lines->Height() + gap;
+    }
+  }
   if (!l.author.lines.empty()) {
-    Centred(pdf, l.author, kRegular, front, front.Bottom() - l.author.Height(), on_ground);
+    Centred(pdf, l.author, kBold, front, front.Bottom() - l.author.Height(), on_ground);
   }
 
-  // Spine: the title and the author running down it, from 79 pages on, where the spine is wide
+  // Spine: the title and the author running down it below the band, where the spine is wide
   // enough for print's smallest text; a narrower spine stays plain rather than carry text no
   // one can read.
   bool spine_text = false;
   if (g.SpineText()) {
     const Rect safe = g.SpineSafe();
+    const double top = std::max(safe.top, l.band.Bottom() + 0.15);
     const std::string text = words.title.text + (words.author.empty() ? "" : "   " + words.author);
     const double per_point = Width(text, kBold, 1);
     const double across = (Ascent(kBold, 1) + Descent(kBold, 1));
-    const double points = std::min({18.0, safe.width / across, safe.height / per_point});
+    const double length = safe.Bottom() - top;
+    const double points = std::min({18.0, safe.width / across, length / per_point});
     if (points >= kSmallestTextPoints) {
-      const double length = Width(text, kBold, points);
       const double centre = safe.left + safe.width / 2;
       const double x = centre - (Ascent(kBold, points) - Descent(kBold, points)) / 2;
-      pdf.Text(text, kBold, points, x, safe.top + (safe.height - length) / 2, on_accent, 1);
+      pdf.Text(text, kBold, points, x, top + (length - Width(text, kBold, points)) / 2, on_ground,
+               1);
       spine_text = true;
     }
   }
 
-  // Back: the blurb and a sample puzzle; the barcode area stays empty.
+  // Back: the headline, what is inside, the blurb, a puzzle of the book, the publisher; the
+  // barcode area stays empty.
   const Rect back = g.BackSafe();
-  if (!l.blurb.lines.empty()) {
-    double y = back.top;
-    for (const std::string& line : l.blurb.lines) {
-      pdf.Text(line, kRegular, l.blurb.points, back.left, y + Ascent(kRegular, l.blurb.points),
-               on_ground);
-      y += l.blurb.points * l.blurb.leading / 72;
-    }
+  Centred(pdf, l.headline, kBold, back, l.headline_top, on_accent);
+  double y = l.inside_top;
+  for (const Lines& item : l.inside) {
+    // A square of the accent beside the first line, centred on its capitals.
+    const double middle = y + Ascent(kRegular, item.points) - 0.688 * item.points / 72 / 2;
+    pdf.FillRect({back.left, middle - l.bullet / 2, l.bullet, l.bullet}, theme.accent);
+    Left(pdf, item, kRegular, back.left + l.indent, y, on_ground);
+    y += item.Height() + 0.06 * std::min(g.trim_width / 6, g.trim_height / 9);
   }
-  if (l.sample.width >= 1.0 && !picked.empty()) {
+  if (!l.blurb.lines.empty()) Left(pdf, l.blurb, kRegular, back.left, l.blurb_top, on_ground);
+  if (l.sample.width > 0 && !picked.empty()) {
     Centred(pdf, Lines{{PageWords(text::Tr("A puzzle from this book"))}, 10, 1.2}, kRegular, back,
             l.sample_caption, on_ground);
-    DrawGrid(pdf, l.sample, picked.size() > 1 ? picked[1] : picked.front());
+    DrawPuzzle(pdf, l.sample, picked.size() > 2 ? picked[2] : picked.front(), false, Cmyk::Black());
+  }
+  if (!l.publisher.lines.empty()) {
+    Left(pdf, l.publisher, kBold, back.left, back.Bottom() - l.publisher.Height(), on_ground);
   }
 
   // What was drawn, before any guide: the barcode area and the safe areas.

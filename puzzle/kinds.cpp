@@ -76,6 +76,7 @@ KindInfo StandardKind() {
   KindInfo k;
   k.kind = PuzzleKind::kStandard, k.key = "standard", k.title = Msg("Sudoku"),
   k.caption = MsgC("kind", "Standard");
+  k.genre = MsgC("genre", "SUDOKU");
   k.candidates = true;
   k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "tk";
   k.geometry = ClassicGeometry;
@@ -89,6 +90,7 @@ KindInfo SamuraiKind() {
   KindInfo k;
   k.kind = PuzzleKind::kSamurai, k.key = "samurai", k.title = Msg("Samurai Sudoku"),
   k.caption = MsgC("kind", "Samurai");
+  k.genre = MsgC("genre", "SAMURAI SUDOKU");
   k.five_grids = true;
   k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "tk";
   k.geometry = ClassicGeometry;
@@ -100,6 +102,7 @@ KindInfo XKind() {
   KindInfo k;
   k.kind = PuzzleKind::kX, k.key = "x", k.title = Msg("X-Sudoku"),
   k.caption = MsgC("kind", "X-Sudoku"), k.help = Msg("X-Sudoku");
+  k.genre = MsgC("genre", "X-SUDOKU");
   k.variant = true;
   k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "x";
   // Both diagonals, row by row: each row's cell of the first, then of the second.
@@ -123,6 +126,7 @@ KindInfo JigsawKind() {
   KindInfo k;
   k.kind = PuzzleKind::kJigsaw, k.key = "jigsaw", k.title = Msg("Jigsaw Sudoku"),
   k.caption = MsgC("kind", "Jigsaw");
+  k.genre = MsgC("genre", "JIGSAW SUDOKU");
   k.variant = true;
   k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "jigsaw";
   k.houses = Msg("its row, its column or its region");
@@ -142,6 +146,7 @@ KindInfo SixKind() {
   KindInfo k;
   k.kind = PuzzleKind::kSix, k.key = "6x6", k.title = Msg("6x6 Sudoku"),
   k.caption = MsgC("kind", "6x6"), k.size = 6;
+  k.genre = MsgC("genre", "6x6 SUDOKU");
   k.variant = true;
   k.bank_of_level = {0, 1, 2, 3, -1, -1}, k.banks = 4, k.bank_prefix = "6x6-";
   k.rules =
@@ -158,6 +163,7 @@ KindInfo FourKind() {
   KindInfo k;
   k.kind = PuzzleKind::kFour, k.key = "4x4", k.title = Msg("4x4 Sudoku"),
   k.caption = MsgC("kind", "4x4"), k.size = 4;
+  k.genre = MsgC("genre", "4x4 SUDOKU");
   k.variant = true;
   k.bank_of_level = {0, 1, -1, -1, -1, -1}, k.banks = 2, k.bank_prefix = "4x4-";
   k.rules =
@@ -174,6 +180,7 @@ KindInfo HyperKind() {
   KindInfo k;
   k.kind = PuzzleKind::kHyper, k.key = "hyper", k.title = Msg("Hyper Sudoku"),
   k.caption = MsgC("kind", "Hyper"), k.help = Msg("four grey windows");
+  k.genre = MsgC("genre", "HYPER SUDOKU");
   k.variant = true;
   k.bank_of_level = kClassicBanks, k.banks = 5, k.bank_prefix = "hyper";
   for (int r = 0; r < 9; ++r) {

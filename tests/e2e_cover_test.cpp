@@ -4,7 +4,11 @@
 // print summary agreeing with what the files hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "e2e_util.h"
 
@@ -229,6 +233,79 @@ TEST_F(Cover, GuidesAndRefusals) {
   for (const Bad& b : bad) EXPECT_REFUSED(Book(b.args + " -o " + Path("b.pdf")), b.args, b.says);
   EXPECT_FALSE(fs::exists(Path("b.pdf")));
   EXPECT_FALSE(fs::exists(Path("c.pdf")));
+}
+
+// A grey picture (PGM) `scale` times larger, by bilinear steps between its pixels: what a reader
+// zooms to, the text no sharper than the small picture held it.
+std::string Enlarged(const std::string& pgm, int scale) {
+  std::istringstream in(pgm);
+  std::string magic;
+  int w = 0, h = 0, most = 0;
+  in >> magic >> w >> h >> most;
+  in.get();
+  const std::string px = pgm.substr(static_cast<size_t>(in.tellg()));
+  EXPECT_EQ(magic, "P5");
+  EXPECT_EQ(px.size(), static_cast<size_t>(w) * h);
+  auto at = [&](int x, int y) {
+    return static_cast<unsigned char>(
+        px[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]);
+  };
+  const int W = w * scale, H = h * scale;
+  std::string out = "P5\n" + std::to_string(W) + " " + std::to_string(H) + "\n255\n";
+  for (int y = 0; y < H; ++y) {
+    const double fy = (y + 0.5) / scale - 0.5;
+    const int y0 = static_cast<int>(std::floor(fy));
+    const double ty = fy - y0;
+    for (int x = 0; x < W; ++x) {
+      const double fx = (x + 0.5) / scale - 0.5;
+      const int x0 = static_cast<int>(std::floor(fx));
+      const double tx = fx - x0;
+      const double top = at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx;
+      const double bottom = at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx;
+      out += static_cast<char>(std::lround(top * (1 - ty) + bottom * ty));
+    }
+  }
+  return out;
+}
+
+// A store shows a cover's front 160 pixels wide: the genre, the title and the count can still
+// be read there (by a reader nobody here wrote, from that small picture enlarged).
+TEST_F(Cover, TheFrontReadsAtAStoresThumbnail) {
+  struct Case {
+    std::string args, genre, title, count;
+  };
+  const std::vector<Case> cases = {
+      {"--paper 6x9 --pages 60 --per-page 2 --cover-theme midnight --title 'Brain Workout'",
+       "SUDOKU", "Brain Workout", "120"},
+      {"--paper 5x8 --section x:easy:30:1 --section x:hard:30:2 --cover-theme sunrise "
+       "--title 'Cross Roads'",
+       "X-SUDOKU", "Cross Roads", "60"},
+      {"--paper 8.5x11 --large-print --pages 90 --cover-theme forest --title 'Big Easy'",
+       "LARGE PRINT", "Big Easy", "90"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.args);
+    const std::string cover = Path("cover.pdf");
+    Result r = Book("--print-ready --seed 4 --author 'Ana Lee' " + k.args + " --cover " + cover +
+                    " --force -o " + Path("book.pdf"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"(spine ([\d.]+) in)"))) << r.out;
+    const double trim = std::stod(k.args.substr(8, k.args.find('x') - 8));
+    const double dpi = 160 / trim, front = 0.125 + trim + std::stod(m[1]);
+    const std::string small = Path("small");
+    ASSERT_EQ(Shell("pdftoppm -gray -singlefile -r " + std::to_string(dpi) + " -x " +
+                    std::to_string(std::lround(front * dpi)) + " -y 3 -W 160 -H 400 " + cover +
+                    " " + small)
+                  .status,
+              0);
+    std::ofstream(Path("large.pgm"), std::ios::binary) << Enlarged(FileBytes(small + ".pgm"), 4);
+    const std::string read =
+        Shell("tesseract " + Path("large.pgm") + " - --psm 11 2>/dev/null").out;
+    for (const std::string& word : {k.genre, k.title, k.count}) {
+      EXPECT_NE(read.find(word), std::string::npos) << word << " not read in:\n" << read;
+    }
+  }
 }
 
 }  // namespace

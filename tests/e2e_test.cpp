@@ -393,11 +393,11 @@ TEST_F(E2E, BookDesignBooksAndCoversKeepTheirBytes) {
     ADD_FAILURE() << "the whole book changed; "
                   << testing::FirstChangedPage(digests, FileBytes(pages_file), whole);
   }
-  const std::pair<const char*, const char*> themes[] = {{"midnight", "1f199b7598556234"},
-                                                        {"sunrise", "317df1d907025f75"},
-                                                        {"forest", "9d0bf1b89b7e4dbd"},
-                                                        {"paper", "3597db93363c3500"},
-                                                        {"ocean", "95ec60b278927b88"}};
+  const std::pair<const char*, const char*> themes[] = {{"midnight", "ec2d655bedae664a"},
+                                                        {"sunrise", "928026f8782d38a8"},
+                                                        {"forest", "c947b75d0acec986"},
+                                                        {"paper", "5d68534f4ba09fdf"},
+                                                        {"ocean", "ab10e45bec3be34a"}};
   for (const auto& [theme, pinned] : themes) {
     const std::string cover = Path(std::string("cover-") + theme + ".pdf");
     make("--seed 3 --paper 6x9 --print-ready --pages 90 --title 'Cover " + std::string(theme) +
@@ -413,6 +413,10 @@ TEST_F(E2E, BookDesignBooksAndCoversKeepTheirBytes) {
       double total = 0;
       for (int k = 1; k <= 4; ++k) total += std::stod((*it)[k].str());
       most = std::max(most, total);
+      // Black is black ink alone, never a rich black that would blur small type.
+      if (std::stod((*it)[4].str()) == 1) {
+        EXPECT_EQ(total, 1) << theme << ": " << it->str();
+      }
     }
     EXPECT_GE(most, 1.0) << theme;  // the colours were read: black text at least
     EXPECT_LE(most, 2.4 + 1e-6) << theme;

@@ -36,6 +36,8 @@ struct KindInfo {
   // `KindCaption` give them in the current catalogue's words.
   const char* title = "";
   text::ContextMsg caption{"kind", ""};
+  // Its name on a cover, in large capitals: "SUDOKU", "X-SUDOKU" (context "genre").
+  text::ContextMsg genre{"genre", "SUDOKU"};
   // What --help says of it beside its key, "" for nothing: "X-Sudoku", "children's grid".
   const char* help = "";
   int size = 9;  // the grid's rows and columns
