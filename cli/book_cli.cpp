@@ -324,10 +324,12 @@ std::string CombinationProblem(const CLI::App& app, pages::BookRequest& request)
     return text::Tr("a cover is a print file: --cover needs --print-ready");
   }
   if (cover.file.empty()) {
-    for (const char* name : {"--paper-stock", "--spine-width", "--blurb", "--cover-theme"}) {
+    for (const char* name :
+         {"--paper-stock", "--spine-width", "--blurb", "--cover-theme", "--price"}) {
       if (app.count(name) > 0) return text::Fill(text::Tr("{1} needs --cover"), {name});
     }
     if (cover.guides) return text::Fill(text::Tr("{1} needs --cover"), {"--cover-guides"});
+    if (cover.barcode) return text::Fill(text::Tr("{1} needs --cover"), {"--barcode"});
   }
   return std::string();
 }

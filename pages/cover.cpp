@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "pages/barcode.h"
 #include "pages/grid_drawing.h"
 #include "pages/words.h"
 #include "puzzle/canonical.h"
@@ -371,6 +372,71 @@ void Left(report::SinglePagePdf& pdf, const Lines& lines, int font, double left,
   }
 }
 
+// Whether the cover carries the ISBN's barcode: asked for, or the printer's way, with an ISBN.
+bool Barcode(const BookOptions& book, const CoverOptions& cover) {
+  return !book.publication.isbn.empty() &&
+         (cover.barcode || ProfileOf(book.layout.printer).barcode);
+}
+
+// The ISBN's barcode in the barcode area, black bars on white: "ISBN ..." above, the digits
+// below, the price's add-on to the right with its digits above it. Modules of 0.013 in (100%),
+// or narrower (not under 85%) where the add-on needs the room.
+void DrawBarcode(report::SinglePagePdf& pdf, const Rect& area, const std::string& isbn,
+                 const std::string& ean, const std::string& add_on) {
+  pdf.FillRect(area, Cmyk::White());
+  const std::vector<bool> main = Ean13Modules(ean);
+  const std::vector<bool> extra = add_on.empty() ? std::vector<bool>() : Ean5Modules(add_on);
+  // Quiet zones of 11 and 7 modules, 9 between the symbol and its add-on, 5 after it.
+  const int modules = 11 + 95 + (extra.empty() ? 7 : 9 + 47 + 5);
+  const double x = std::min(0.013, (area.width - 0.1) / modules);
+  const double left = area.left + (area.width - modules * x) / 2;
+  const double digits = 9, cap = 0.688 * digits / 72;
+  const double bars_top = area.top + 0.3, bars_bottom = area.Bottom() - 0.22;
+  const double guards_bottom = bars_bottom + 0.08;
+  auto bars = [&](const std::vector<bool>& m, double start, double top, bool guards) {
+    for (size_t i = 0; i < m.size();) {
+      if (!m[i]) {
+        ++i;
+        continue;
+      }
+      size_t end = i;
+      while (end < m.size() && m[end] &&
+             (!guards || Ean13Guard(static_cast<int>(end)) == Ean13Guard(static_cast<int>(i)))) {
+        ++end;
+      }
+      const bool guard = guards && Ean13Guard(static_cast<int>(i));
+      pdf.FillRect({start + static_cast<double>(i) * x, top, static_cast<double>(end - i) * x,
+                    (guard ? guards_bottom : bars_bottom) - top},
+                   Cmyk::Black());
+      i = end;
+    }
+  };
+  const double start = left + 11 * x;
+  bars(main, start, bars_top, true);
+  auto digit_at = [&](char d, double centre, double baseline) {
+    const std::string t(1, d);
+    pdf.Text(t, kRegular, digits, centre - pdf.TextWidth(t, kRegular, digits) / 2, baseline,
+             Cmyk::Black());
+  };
+  const double baseline = bars_bottom + 0.04 + cap;
+  digit_at(ean[0], start - 4 * x, baseline);
+  for (int i = 0; i < 6; ++i) {
+    digit_at(ean[static_cast<size_t>(1 + i)], start + (3 + 7 * i + 3.5) * x, baseline);
+    digit_at(ean[static_cast<size_t>(7 + i)], start + (50 + 7 * i + 3.5) * x, baseline);
+  }
+  const std::string label = PageWords(text::Fill(text::Tr("ISBN {1}"), {isbn}));
+  pdf.Text(label, kRegular, digits, start + (95 * x - pdf.TextWidth(label, kRegular, digits)) / 2,
+           bars_top - 0.07, Cmyk::Black());
+  if (!extra.empty()) {
+    const double add_on_start = start + (95 + 9) * x;
+    bars(extra, add_on_start, bars_top + cap + 0.08, false);
+    for (int i = 0; i < 5; ++i) {
+      digit_at(add_on[static_cast<size_t>(i)], add_on_start + (4 + 9 * i + 3.5) * x,
+               bars_top + cap);
+    }
+  }
+}
+
 }  // namespace
 
 double SpinePerPage(PaperStock stock) {
@@ -425,6 +491,7 @@ CoverGeometry CoverGeometryOf(const BookOptions& book, const CoverOptions& cover
   g.trim_height = book.layout.paper.height;
   g.pages = pages;
   g.spine = cover.spine_width ? *cover.spine_width : pages * SpinePerPage(cover.stock);
+  g.spine_text_pages = ProfileOf(book.layout.printer).spine_text_pages;
   return g;
 }
 
@@ -436,6 +503,17 @@ text::Message CoverProblem(const BookOptions& book, const CoverOptions& cover, i
   }
   if (cover.spine_width && !(*cover.spine_width >= 0 && *cover.spine_width <= 2)) {
     return text::Message("the spine width must be from 0 to 2 in");
+  }
+  if (cover.barcode && book.publication.isbn.empty()) {
+    return text::Message("the barcode needs the book's ISBN (--isbn)");
+  }
+  if (!cover.price.empty()) {
+    if (text::Message problem = PriceProblem(cover.price)) return problem;
+    if (!Barcode(book, cover)) {
+      return text::Message(
+          "the price is printed only in a barcode: add --barcode or --printer ingramspark, with "
+          "--isbn");
+    }
   }
   std::optional<std::string> blurb = PageEncoding(cover.blurb);
   if (!blurb) {
@@ -542,15 +620,31 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
     Left(pdf, l.publisher, kBold, back.left, back.Bottom() - l.publisher.Height(), on_ground);
   }
 
+  const size_t before_barcode = pdf.Marks().size();
+  std::string ean;
+  if (Barcode(book, cover)) {
+    ean = Ean13OfIsbn(book.publication.isbn);
+    DrawBarcode(pdf, g.Barcode(), book.publication.isbn, ean,
+                cover.price.empty() ? std::string() : PriceAddOn(cover.price).value_or(""));
+  }
+
   // What was drawn, before any guide: the barcode area and the safe areas.
   if (facts) {
     *facts = CoverFacts{};
     facts->width = g.Width(), facts->height = g.Height(), facts->spine = g.spine;
     facts->spine_text = spine_text;
     facts->barcode_clear = true, facts->text_safe = true;
-    for (const auto& mark : pdf.Marks()) {
+    facts->barcode = ean;
+    facts->barcode_inside = !ean.empty();
+    for (size_t i = 0; i < pdf.Marks().size(); ++i) {
+      const auto& mark = pdf.Marks()[i];
       const bool ground = mark.fills_page;
       if (!ground && mark.box.Meets(g.Barcode())) facts->barcode_clear = false;
+      // The barcode all inside its area, and nothing else there.
+      if (i >= before_barcode ? !mark.box.Inside(g.Barcode(), 1e-6)
+                              : !ground && mark.box.Meets(g.Barcode())) {
+        facts->barcode_inside = false;
+      }
       if (!mark.text) continue;
       const double x = mark.box.left + mark.box.width / 2;
       const Rect& safe = x < g.Spine().left ? back : x > g.Spine().Right() ? front : g.SpineSafe();
@@ -559,6 +653,7 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
     facts->thinnest_line = pdf.ThinnestRule();
     facts->smallest_text = pdf.SmallestText();
     facts->cmyk = pdf.UsedCmyk();
+    facts->most_ink = pdf.MostInk();
   }
   std::string title = text::Fill(PageWords(text::Tr("{1} - cover")), {words.title.text});
   if (cover.guides) {

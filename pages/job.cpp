@@ -57,7 +57,8 @@ std::optional<PrintSummary> RunBook(BookMaker& maker, const RunFiles& files) {
   }
   auto summarize = [&](const BookMaker& made) {
     summary = SummaryOf(made.Renderer().Written(), cover_facts,
-                        request.cover.file.empty() ? nullptr : &request.cover);
+                        request.cover.file.empty() ? nullptr : &request.cover,
+                        ProfileOf(request.book.layout.printer));
   };
   if (!request.manifest.empty()) {
     // The puzzles are written out meanwhile; the summary joins them once the book is written.

@@ -1,5 +1,6 @@
 #include "pages/option_schema.h"
 
+#include "pages/barcode.h"
 #include "pages/book.h"
 #include "pages/cover.h"
 #include "pages/paper.h"
@@ -324,6 +325,42 @@ void AddFileSpecs(std::vector<OptionSpec>& specs) {
   specs.push_back(QUORVEL_SWITCH("cover-guides", "cover_guides", cover.guides,
                                  "Draw the trim, the spine folds, the safe areas and the barcode "
                                  "area on the cover, to check it by eye (not for printing)"));
+  {
+    OptionSpec s = Spec("printer", "printer", OptionType::kWord, "TEXT",
+                        "The print-on-demand service: kdp (the default), ingramspark or lulu; "
+                        "its rules set the inside margins, the cover's spine text and barcode, "
+                        "and what the print summary checks");
+    s.plan_must = text::Msg("\"kdp\", \"ingramspark\" or \"lulu\"");
+    s.get_text = [](const BookRequest& r) {
+      return r.book.layout.printer == Printer::kKdp
+                 ? std::string()
+                 : std::string(ProfileOf(r.book.layout.printer).key);
+    };
+    s.set_text = [](BookRequest& r, std::string_view v) {
+      const std::optional<Printer> printer = PrinterByKey(v);
+      if (!printer) {
+        return text::Fill(text::Tr("unknown printer \"{1}\"; use {2}"),
+                          {std::string(v), PrinterKeys()});
+      }
+      r.book.layout.printer = *printer;
+      return std::string();
+    };
+    specs.push_back(s);
+  }
+  specs.push_back(QUORVEL_SWITCH("barcode", "barcode", cover.barcode,
+                                 "Print the ISBN's barcode in the cover's barcode area (the "
+                                 "ingramspark printer's way; needs --isbn)"));
+  {
+    OptionSpec s = QUORVEL_TEXT("price", "price", cover.price,
+                                "The price the barcode's add-on gives: an amount in US dollars "
+                                "(12.99) or after USD, CAD, GBP, AUD or NZD (\"GBP 9.99\")");
+    s.set_text = [](BookRequest& r, std::string_view v) {
+      if (text::Message problem = PriceProblem(v)) return problem.Text();
+      r.cover.price = std::string(v);
+      return std::string();
+    };
+    specs.push_back(s);
+  }
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::optional<double> Number(std::string_view s) {
 }
 
 double Scale(const BookOptions& o, int total_pages = 0) {
-  double inside = InsideMargin(total_pages > 0 ? total_pages : BookPageCount(o));
+  double inside = InsideMargin(o, total_pages > 0 ? total_pages : BookPageCount(o));
   double live_width = o.layout.paper.width - inside - kPrintMargin;
   double live_height = o.layout.paper.height - 2 * kPrintMargin;
   return std::min(live_width / kDesignWidth, live_height / kDesignHeight);
@@ -70,16 +70,12 @@ int BookPageCount(const BookOptions& o) { return PlanBook(o).TotalPages(); }
 
 bool IsClassicBook(const BookOptions& o) { return o.ClassicBook(); }
 
-double InsideMargin(int total_pages) {
-  if (total_pages <= 150) return 0.375;
-  if (total_pages <= 300) return 0.5;
-  if (total_pages <= 500) return 0.625;
-  if (total_pages <= 700) return 0.75;
-  return 0.875;
+double InsideMargin(const BookOptions& o, int total_pages) {
+  return ProfileOf(o.layout.printer).InsideMargin(total_pages);
 }
 
 LiveArea LiveAreaOf(const BookOptions& o, int number, int total_pages) {
-  double inside = InsideMargin(total_pages > 0 ? total_pages : BookPageCount(o));
+  double inside = InsideMargin(o, total_pages > 0 ? total_pages : BookPageCount(o));
   bool right_hand = number % 2 == 1;  // bound on its left edge
   double left = right_hand ? inside : kPrintMargin;
   double right = o.layout.paper.width - (right_hand ? kPrintMargin : inside);
@@ -116,7 +112,7 @@ text::Message PaperProblem(const BookOptions& o) {
   const double smallest_scale = kSmallestTextPoints / kDesignSmallestText;
   if (Scale(o) >= smallest_scale - 1e-9) return text::Message();
   // The smallest paper of this shape on which the scale reaches the smallest text size.
-  double inside = InsideMargin(BookPageCount(o));
+  double inside = InsideMargin(o, BookPageCount(o));
   double k =
       std::max((smallest_scale * kDesignWidth + inside + kPrintMargin) / o.layout.paper.width,
                (smallest_scale * kDesignHeight + 2 * kPrintMargin) / o.layout.paper.height);

@@ -1,6 +1,7 @@
 #include "pages/print_summary.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "pages/paper.h"
 #include "report/numbers.h"
@@ -18,14 +19,18 @@ std::string Figure(double v, int decimals = -1) {
 }  // namespace
 
 PrintSummary SummaryOf(const report::TRenderPDF::Measured& interior,
-                       const std::optional<CoverFacts>& cover, const CoverOptions* options) {
+                       const std::optional<CoverFacts>& cover, const CoverOptions* options,
+                       const PrinterProfile& printer) {
   PrintSummary s;
   s.interior = interior;
   s.cover = cover;
-  s.inside_margin = InsideMargin(interior.pages);
+  s.inside_margin = printer.InsideMargin(interior.pages);
   if (options) s.stock = options->spine_width ? "given" : PaperStockName(options->stock);
   auto rule = [&s](Message text, bool met) { s.rules.push_back({std::move(text), met}); };
-  rule(Message("at least 24 pages"), interior.pages >= 24);
+  rule(Message("at least {1} pages", {Figure(printer.min_pages)}),
+       interior.pages >= printer.min_pages);
+  rule(Message("at most {1} pages", {Figure(printer.max_pages)}),
+       interior.pages <= printer.max_pages);
   rule(Message("an even page count"), interior.pages % 2 == 0);
   rule(Message("inside margin of {1} in for this page count", {Figure(s.inside_margin, 3)}),
        interior.binding_clearance >= s.inside_margin - 0.005);
@@ -35,11 +40,20 @@ PrintSummary SummaryOf(const report::TRenderPDF::Measured& interior,
   rule(Message("every font embedded"), interior.fonts_embedded);
   rule(Message("grey colours only, no RGB"), !interior.rgb);
   if (cover) {
-    rule(Message("cover text on the spine only from 79 pages"),
-         !cover->spine_text || interior.pages >= CoverGeometry::kSpineTextPages);
+    rule(Message("cover text on the spine only from {1} pages", {Figure(printer.spine_text_pages)}),
+         !cover->spine_text || interior.pages >= printer.spine_text_pages);
+    // xgettext:no-c-format
+    const char* ink = text::Msg("cover colours of at most {1}% ink");
+    rule(Message(ink, {Figure(std::round(printer.ink_limit * 100))}),
+         cover->most_ink <= printer.ink_limit + 1e-9);
     rule(Message("cover text of 7 pt or more"), cover->smallest_text >= kSmallestTextPoints);
     rule(Message("cover text inside the safe areas"), cover->text_safe);
-    rule(Message("cover barcode area empty"), cover->barcode_clear);
+    if (cover->barcode.empty()) {
+      rule(Message("cover barcode area empty"), cover->barcode_clear);
+    } else {
+      rule(Message("cover barcode of ISBN {1} in the barcode area", {cover->barcode}),
+           cover->barcode_inside);
+    }
     rule(Message("cover in CMYK, fonts embedded"), cover->cmyk);
   }
   return s;

@@ -39,6 +39,7 @@ std::string SinglePagePdf::Number(double v) const {
 
 std::string SinglePagePdf::Colour(const Cmyk& c, bool stroke) {
   cmyk_ = true;
+  most_ink_ = std::max(most_ink_, c.c + c.m + c.y + c.k);
   return Number(c.c) + " " + Number(c.m) + " " + Number(c.y) + " " + Number(c.k) +
          (stroke ? " K\n" : " k\n");
 }

@@ -374,6 +374,10 @@ TEST_F(WholeBook, EveryVariantPrintsProvenPuzzlesWithTheirRulesAndAnswers) {
       front.push_back(w);
     }
   }
+  // The puzzle's digits are the front's largest; a solved grid behind it has smaller ones.
+  double tallest = 0;
+  for (const Word& w : front) tallest = std::max(tallest, w.y1 - w.y0);
+  std::erase_if(front, [&](const Word& w) { return w.y1 - w.y0 < 0.95 * tallest; });
   std::sort(front.begin(), front.end(), [](const Word& a, const Word& b) {
     return std::fabs(a.y - b.y) > 0.1 ? a.y < b.y : a.x < b.x;
   });

@@ -341,7 +341,7 @@ TEST_F(Commits, LooseValuesAreRefusedAndEverySwitchCanBeTurnedOff) {
       {"--author '" + std::string(257, 'a') + "'", "--author takes at most 200 characters"},
       {"--print-ready --paper 6x9 --cover c.pdf --author '" + std::string(60, 'W') + " " +
            std::string(60, 'W') + "'",
-       "the author (121 characters) does not fit the front cover at 8 pt: a line of it is"},
+       "the author (121 characters) does not fit the front cover at 9 pt: a line of it is"},
       {"--print-ready --paper 6x9 --cover c.pdf --blurb '" + std::string(7000, 'w') + "'",
        "the blurb (7000 characters) does not fit the back cover at 9 pt: a line of it is"},
   };

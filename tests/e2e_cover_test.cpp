@@ -229,10 +229,60 @@ TEST_F(Cover, GuidesAndRefusals) {
        "the blurb (3200 characters) does not fit the back cover"},
       {"--print-ready --paper 4x6 --title " + std::string(30, 'W') + " --cover " + Path("c.pdf"),
        "the title does not fit the front cover at 14 pt or more"},
+      {"--print-ready --printer acme", "unknown printer \"acme\"; use kdp, ingramspark or lulu"},
+      {"--print-ready --barcode --cover " + Path("c.pdf"),
+       "the barcode needs the book's ISBN (--isbn)"},
+      {"--print-ready --isbn 0306406152 --barcode --price 12,99 --cover " + Path("c.pdf"),
+       "the price \"12,99\" is not a price"},
+      {"--print-ready --isbn 0306406152 --price 12.99 --cover " + Path("c.pdf"),
+       "the price is printed only in a barcode"},
+      {"--print-ready --isbn 0306406152 --barcode", "--barcode needs --cover"},
   };
   for (const Bad& b : bad) EXPECT_REFUSED(Book(b.args + " -o " + Path("b.pdf")), b.args, b.says);
   EXPECT_FALSE(fs::exists(Path("b.pdf")));
   EXPECT_FALSE(fs::exists(Path("c.pdf")));
+}
+
+// The ISBN's barcode, where the printer wants it in the file or it is asked for, reads back as
+// the ISBN (and the price's add-on) with a barcode reader, from the cover rendered at 600 dpi;
+// the print summary names it. Where the printer prints its own, the area stays empty.
+TEST_F(Cover, TheBarcodeReadsAsTheIsbn) {
+  struct Case {
+    std::string args, read;  // what zbarimg reads, "" for no barcode
+  };
+  const std::vector<Case> cases = {
+      {"--printer ingramspark --isbn 978-0-306-40615-7", "EAN-13:9780306406157\n"},
+      {"--printer ingramspark --isbn 978-0-306-40615-7 --price 12.99",
+       "EAN-5:51299\nEAN-13:9780306406157\n"},
+      {"--isbn 0-306-40615-2 --barcode --price 'GBP 9.5'", "EAN-5:00950\nEAN-13:9780306406157\n"},
+      {"--isbn 978-0-306-40615-7", ""},
+      {"--printer lulu --isbn 978-0-306-40615-7", ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.args);
+    const std::string cover = Path("cover.pdf");
+    Result r = Book("--print-ready --paper 6x9 --pages 40 --seed 2 " + k.args + " --cover " +
+                    cover + " --force -o " + Path("book.pdf"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    // The barcode area, 2 x 1.2 in, 0.25 in inside the back's trim at its foot beside the spine
+    // (from 3.875 in and 7.675 in), at 600 dpi.
+    const std::string area = Path("area");
+    ASSERT_EQ(Shell("pdftoppm -gray -singlefile -r 600 -x 2325 -y 4605 -W 1200 -H 720 " + cover +
+                    " " + area)
+                  .status,
+              0);
+    const std::string symbols =
+        Shell("zbarimg --quiet -Sean5.enable " + area + ".pgm 2>/dev/null | grep ^EAN | sort -r")
+            .out;
+    EXPECT_EQ(symbols, k.read);
+    if (k.read.empty()) {
+      EXPECT_NE(r.out.find("meets: cover barcode area empty"), std::string::npos) << r.out;
+    } else {
+      EXPECT_NE(r.out.find("meets: cover barcode of ISBN 9780306406157 in the barcode area"),
+                std::string::npos)
+          << r.out;
+    }
+  }
 }
 
 // A grey picture (PGM) `scale` times larger, by bilinear steps between its pixels: what a reader

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "banks/builtin_banks.h"
+#include "pages/barcode.h"
 #include "pages/book.h"
 #include "pages/cover.h"
 #include "pages/locations.h"
@@ -509,8 +510,13 @@ TEST(Paper, PlacementsMarginsAndRefusals) {
                                {700, 0.75},
                                {701, 0.875},
                                {828, 0.875}}) {
-    EXPECT_EQ(InsideMargin(pages), margin) << pages;
+    EXPECT_EQ(InsideMargin(o, pages), margin) << pages;
   }
+  // Another printer's margins move the design; the default's are those above.
+  BookOptions other = o;
+  other.layout.printer = Printer::kIngramSpark;
+  EXPECT_EQ(InsideMargin(other, 100), 0.5);
+  EXPECT_EQ(InsideMargin(other, 301), 0.625);
   o.layout.print_ready = true;
   EXPECT_FALSE(IsClassicBook(o));
   o.layout.paper.width = 6, o.layout.paper.height = 9,
@@ -729,6 +735,28 @@ TEST(Cover, EveryThemeReadsWellAndTheSpineFollowsTheStock) {
   }
   cover.spine_width = 0.4;
   EXPECT_EQ(CoverGeometryOf(book, cover, 300).spine, 0.4);
+}
+
+// A price becomes the barcode add-on's five digits: the currency's digit, then the amount in
+// hundredths; anything else is refused.
+TEST(Barcode, PricesAndIsbns) {
+  const std::pair<const char*, const char*> good[] = {
+      {"12.99", "51299"},     {"USD 5", "50500"}, {"USD5.5", "50550"},   {"GBP 9.99", "00999"},
+      {"CAD 24.50", "62450"}, {"98.5", "59850"},  {"AUD 99.99", "39999"}};
+  for (const auto& [price, digits] : good) EXPECT_EQ(PriceAddOn(price), digits) << price;
+  for (const char* bad : {"", "0", "0.00", "99.99", "100", "12.999", "12.", ".5", "12,99", "-1",
+                          "EUR 5", "USD", "1 2", "$12"}) {
+    EXPECT_EQ(PriceAddOn(bad), std::nullopt) << bad;
+    EXPECT_FALSE(PriceProblem(bad).empty()) << bad;
+  }
+  // An ISBN-10 becomes its ISBN-13, with the check digit worked out again.
+  EXPECT_EQ(Ean13OfIsbn("0-306-40615-2"), "9780306406157");
+  EXPECT_EQ(Ean13OfIsbn("978-0-306-40615-7"), "9780306406157");
+  // 95 modules, starting and ending with the guards; the add-on 47.
+  const std::vector<bool> m = Ean13Modules("9780306406157");
+  ASSERT_EQ(m.size(), 95u);
+  EXPECT_TRUE(m[0] && !m[1] && m[2] && m[92] && !m[93] && m[94]);
+  EXPECT_EQ(Ean5Modules("51299").size(), 47u);
 }
 
 }  // namespace

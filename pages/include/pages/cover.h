@@ -35,9 +35,9 @@ double Contrast(const report::Cmyk& text, const report::Cmyk& ground);
 // Where everything of a cover goes, inches from the top-left corner of its page.
 struct CoverGeometry {
   static constexpr double kBleed = 0.125, kSafe = 0.25, kSpineSafe = 0.0625;
-  static constexpr int kSpineTextPages = 79;
   double trim_width = 6, trim_height = 9, spine = 0;
   int pages = 0;
+  int spine_text_pages = 79;  // the printer's threshold
 
   double Width() const { return 2 * kBleed + 2 * trim_width + spine; }
   double Height() const { return 2 * kBleed + trim_height; }
@@ -58,13 +58,14 @@ struct CoverGeometry {
   report::Rect Barcode() const {
     return {kBleed + trim_width - kSafe - 2.0, kBleed + trim_height - kSafe - 1.2, 2.0, 1.2};
   }
-  bool SpineText() const { return pages >= kSpineTextPages; }
+  bool SpineText() const { return pages >= spine_text_pages; }
 };
 
 CoverGeometry CoverGeometryOf(const BookOptions& book, const CoverOptions& cover, int pages);
 
 // Why the cover of this book cannot be made, or "": an unknown theme, a spine width out of
-// range, a title that does not fit the front at 14 pt, a blurb longer than the back's room.
+// range, a barcode without an ISBN, a price that is not one, a title that does not fit the
+// front at 14 pt, a blurb longer than the back's room.
 text::Message CoverProblem(const BookOptions& book, const CoverOptions& cover, int pages);
 
 // What a cover holds, measured from what was drawn.
@@ -74,7 +75,11 @@ struct CoverFacts {
   double thinnest_line = 0, smallest_text = 0;
   bool cmyk = false;
   bool barcode_clear = false;  // no mark in the barcode area
-  bool text_safe = false;      // every text inside its safe area
+  // The ISBN-13 the barcode gives, "" for none; and whether it is all inside the barcode area.
+  std::string barcode;
+  bool barcode_inside = false;
+  double most_ink = 0;     // the most ink of any colour, 2.4 for 240%
+  bool text_safe = false;  // every text inside its safe area
 };
 
 // The book a cover is made for: its page and puzzle counts, and its puzzles (the first two

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "pages/printer.h"
 #include "puzzle/banks.h"
 #include "puzzle/options.h"
 
@@ -44,6 +45,9 @@ struct PageOptions {
   // Book design: one puzzle a page in large type (bold givens, a larger running head and page
   // numbers), four answers a page.
   bool large_print = false;
+  // The print-on-demand service a print-ready book is made for: its margins by page count and
+  // the rules its cover and print summary follow.
+  Printer printer = Printer::kKdp;
 };
 
 // One part of a book-design book: puzzles of one kind and level in one layout, numbered on from
@@ -93,6 +97,11 @@ struct CoverOptions {
   std::string blurb;                  // UTF-8, on the back
   std::string theme = "midnight";
   bool guides = false;  // trim, folds, safe areas and the barcode area drawn and labelled
+  // The ISBN's barcode in the barcode area, whatever the service (which may print its own).
+  bool barcode = false;
+  // The price the barcode's add-on gives, as --price takes it ("19.99", "GBP 9.99"); "" for
+  // none.
+  std::string price;
 };
 
 struct BookOptions {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pages/cover.h"
+#include "pages/printer.h"
 #include "report/pdf_writer.h"
 
 namespace quorvel::pages {
@@ -27,7 +28,9 @@ struct PrintSummary {
   std::vector<std::string> Lines() const;
 };
 
+// The summary against the rules of `printer`.
 PrintSummary SummaryOf(const report::TRenderPDF::Measured& interior,
-                       const std::optional<CoverFacts>& cover, const CoverOptions* options);
+                       const std::optional<CoverFacts>& cover, const CoverOptions* options,
+                       const PrinterProfile& printer);
 
 }  // namespace quorvel::pages

@@ -30,9 +30,9 @@ struct TextLimit {
   size_t most;
 };
 inline constexpr TextLimit kTextLimits[] = {
-    {"--title", 200},     {"--subtitle", 200},   {"--author", 200}, {"--publisher", 200},
-    {"--copyright", 200}, {"--edition", 100},    {"--footer", 200}, {"--isbn", 20},
-    {"--blurb", 8000},    {"--cover-theme", 40}, {"--section", 100}};
+    {"--title", 200},     {"--subtitle", 200},   {"--author", 200},  {"--publisher", 200},
+    {"--copyright", 200}, {"--edition", 100},    {"--footer", 200},  {"--isbn", 20},
+    {"--blurb", 8000},    {"--cover-theme", 40}, {"--section", 100}, {"--price", 20}};
 // The limit of one option ("--author"), as the help says it.
 size_t TextLimitOf(std::string_view option);
 

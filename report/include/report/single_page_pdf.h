@@ -73,6 +73,8 @@ class SinglePagePdf {
   double ThinnestRule() const { return thinnest_; }
   double SmallestText() const { return smallest_; }
   bool UsedCmyk() const { return cmyk_; }
+  // The most ink any colour set takes, the four inks added: 2.4 for 240%.
+  double MostInk() const { return most_ink_; }
 
   // The whole file: `title` and `author` in its information, its creation date as the books'.
   std::string File(const std::string& title, const std::string& author) const;
@@ -89,6 +91,7 @@ class SinglePagePdf {
   std::vector<Op> ops_;
   double thinnest_ = 1e9, smallest_ = 1e9;
   bool cmyk_ = false;
+  double most_ink_ = 0;
   std::array<bool, 256> used_{};
 };
 
