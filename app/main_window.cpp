@@ -613,17 +613,20 @@ pages::BookOptions TForm1::ChoiceOptions() const {
 
 pages::BookRequest TForm1::Request() const {
   // What an opened plan says and the window has no control for (its output and manifest, the
-  // excluded volumes, whether repeats are allowed or puzzles made fresh, the cover's spine width
-  // and guides) is kept; the controls give the rest.
+  // excluded volumes, whether repeats are allowed or puzzles made fresh, the printer, the cover's
+  // spine width, guides, barcode and price) is kept; the controls give the rest.
   pages::BookRequest r = opened_;
   r.book = ChoiceOptions();
   r.book.puzzles.allow_repeats = opened_.book.puzzles.allow_repeats;
   r.book.puzzles.fresh = opened_.book.puzzles.fresh;
+  r.book.layout.printer = opened_.book.layout.printer;
   r.seed = plan_seed_;
   const pages::CoverOptions kept = r.cover;
   r.cover = pages::CoverOptions();
   r.cover.spine_width = kept.spine_width;
   r.cover.guides = kept.guides;
+  r.cover.barcode = kept.barcode;
+  r.cover.price = kept.price;
   // The window names the cover at the run; a plan keeps that there is one.
   r.cover.file = cbk_cover->isChecked() ? (kept.file.empty() ? "cover.pdf" : kept.file) : "";
   // The switches, texts and choices the option table gives a control: their controls' values.
