@@ -331,7 +331,7 @@ class CoverCanvas : public GridCanvas {
       pdf_.Rule(x, y, x, y + length, points, ink_);
     }
   }
-  void Digit(double left, double top, double side, char digit) override {
+  void Digit(double left, double top, double side, char digit, bool /*given*/) override {
     const double size = std::max(7.0, std::round(0.52 * side * 72 / 0.688));
     const double cap = 0.688 * size / 72;
     const std::string text(1, digit);

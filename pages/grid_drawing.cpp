@@ -3,7 +3,7 @@
 namespace quorvel::pages {
 
 void DrawGrid(GridCanvas& canvas, const puzzle::Puzzle& puzzle, bool solution, double x, double y,
-              double side) {
+              double side, int marked) {
   const puzzle::KindInfo& kind = puzzle::KindOf(puzzle.kind);
   const puzzle::GridGeometry geometry = puzzle::GeometryOf(puzzle);
   const std::vector<uint8_t>& cells = solution ? puzzle.solution : puzzle.givens;
@@ -11,6 +11,7 @@ void DrawGrid(GridCanvas& canvas, const puzzle::Puzzle& puzzle, bool solution, d
   const double c = side / n;
   // The shading first, under the rules and digits.
   for (int cell : kind.shaded) canvas.Shade(x + cell % n * c, y + cell / n * c, c);
+  if (marked >= 0) canvas.Shade(x + marked % n * c, y + marked / n * c, c);
   for (int k = 0; k <= n; ++k) {
     canvas.Rule(true, x, y + k * c, n * c, false);
     canvas.Rule(false, x + k * c, y, n * c, false);
@@ -24,8 +25,11 @@ void DrawGrid(GridCanvas& canvas, const puzzle::Puzzle& puzzle, bool solution, d
   }
   for (int r = 0; r < n; ++r) {
     for (int col = 0; col < n; ++col) {
-      const int digit = cells.at(static_cast<size_t>(r * n + col));
-      if (digit != 0) canvas.Digit(x + col * c, y + r * c, c, puzzle::Symbol(digit));
+      const auto at = static_cast<size_t>(r * n + col);
+      const int digit = cells.at(at);
+      if (digit != 0) {
+        canvas.Digit(x + col * c, y + r * c, c, puzzle::Symbol(digit), puzzle.givens.at(at) != 0);
+      }
     }
   }
 }

@@ -77,9 +77,9 @@ double InsideMargin(const BookOptions& o, int total_pages) {
 LiveArea LiveAreaOf(const BookOptions& o, int number, int total_pages) {
   double inside = InsideMargin(o, total_pages > 0 ? total_pages : BookPageCount(o));
   bool right_hand = number % 2 == 1;  // bound on its left edge
-  double left = right_hand ? inside : kPrintMargin;
-  double right = o.layout.paper.width - (right_hand ? kPrintMargin : inside);
-  return {left, kPrintMargin, right, o.layout.paper.height - kPrintMargin};
+  double left = (right_hand ? inside : kPrintMargin) + kInkInset;
+  double right = o.layout.paper.width - (right_hand ? kPrintMargin : inside) - kInkInset;
+  return {left, kPrintMargin + kInkInset, right, o.layout.paper.height - kPrintMargin - kInkInset};
 }
 
 Placement PlacementOf(const BookOptions& o, int number, int total_pages) {

@@ -45,6 +45,7 @@ void Sheet::TextIn(const std::string& text, double left, double top, double widt
   t->SetTop(Y(top));
   t->Font().Size = Size(size);
   t->Font().Name = "Arial";
+  if (cell_style != 0) t->Font().Style = static_cast<uint8_t>(cell_style);
   t->SetFontJustify(justify);
   t->SetText(text);
   t->SetWidth(Length(width));

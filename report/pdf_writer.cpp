@@ -8,10 +8,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "pdf_writer_private.h"
 #include "report/page_stream_reader.h"
 #include "report/pdf_content.h"
 #include "report/pdf_fonts.h"
-#include "pdf_writer_private.h"
 #include "text/catalogue.h"
 
 namespace quorvel::report {
@@ -410,6 +410,8 @@ void TRenderPDF::EmitPenState() {
 
 void TRenderPDF::MoveTo(double x, double y) {
   move_x_ = x;
+  // The pen's colour is set before the path begins: no colour operator may stand inside one.
+  page_->stroke_color = pen_.color;
   EmitPenState();
   Content().m(x, y);
 }
@@ -425,7 +427,9 @@ void TRenderPDF::LineTo(double x, double y) {
     if (written_.thinnest_line == 0 || points < written_.thinnest_line) {
       written_.thinnest_line = points;
     }
-    Reach(std::min(move_x_, x), std::max(move_x_, x));
+    // The ink's edge, not the line's centre: half the pen's width beyond each end (square caps)
+    // or each side.
+    Reach(std::min(move_x_, x) - PenWidth / 2, std::max(move_x_, x) + PenWidth / 2);
   }
   move_x_ = x;
 }

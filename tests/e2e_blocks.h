@@ -1,5 +1,6 @@
-// Puzzles and answers read back from a book-design page: each "Sudoku #N" heading, the answer
-// link beside it, and the digits under it.
+// Puzzles and answers read back from a book-design page: each heading naming a kind and a
+// number ("Sudoku 12", "X-Sudoku 7, Hard", "Samurai Sudoku 3"), the answer link beside it, and
+// the digits under it.
 #pragma once
 
 #include <algorithm>
@@ -16,11 +17,12 @@ constexpr double kPt = 72;
 // A puzzle or answer on a page: its heading's words and the digits under it.
 struct Block {
   int number = 0;
-  const Word* heading = nullptr;  // "Sudoku"
-  int answer_page = 0;            // from "Answer on page N" beside the heading, puzzles only
-  double right = 0;               // the link's right edge (the grid's), puzzles only
-  const Word* link = nullptr;     // the link's page number
-  std::vector<Word> digits;       // one a cell
+  const Word* heading = nullptr;  // its first word: "Sudoku", "Samurai"
+  const Word* number_word = nullptr;
+  int answer_page = 0;         // from "Answer on page N" beside the heading, puzzles only
+  double right = 0;            // the link's right edge (the grid's), puzzles only
+  const Word* link = nullptr;  // the link's page number
+  std::vector<Word> digits;    // one a cell
 };
 
 // Gives a digit to the block of the nearest heading above and to its left.
@@ -39,11 +41,29 @@ inline void Place(std::vector<Block>& blocks, const Word& w) {
 // The blocks of a page: each digit belongs to the nearest heading above and to its left.
 inline std::vector<Block> BlocksOf(const PageWords& words) {
   std::vector<Block> blocks;
+  auto number_of = [](const std::string& text) {
+    std::string digits = text;
+    if (!digits.empty() && digits.back() == ',') digits.pop_back();
+    if (!digits.empty() && digits.front() == '#') digits.erase(0, 1);  // the classic "#12"
+    const bool all = !digits.empty() && std::all_of(digits.begin(), digits.end(),
+                                                    [](char c) { return c >= '0' && c <= '9'; });
+    return all ? std::stoi(digits) : 0;
+  };
+  auto ends_sudoku = [](const std::string& text) {
+    return text.size() >= 6 && text.compare(text.size() - 6, 6, "Sudoku") == 0;
+  };
   for (size_t i = 0; i + 1 < words.size(); ++i) {
-    if (words[i].text == "Sudoku" && words[i + 1].text.rfind("#", 0) == 0) {
+    if (ends_sudoku(words[i].text) && number_of(words[i + 1].text) > 0 &&
+        std::fabs(words[i + 1].y - words[i].y) < 0.05) {
       Block b;
-      b.number = std::stoi(words[i + 1].text.substr(1));
+      b.number = number_of(words[i + 1].text);
+      b.number_word = &words[i + 1];
+      // A kind of two words ("Samurai Sudoku") starts at the word before.
       b.heading = &words[i];
+      if (i > 0 && std::fabs(words[i - 1].y - words[i].y) < 0.05 &&
+          words[i].x0 - words[i - 1].x1 < 8 && words[i].x0 > words[i - 1].x1) {
+        b.heading = &words[i - 1];
+      }
       // "Answer on page N" on the same line: the nearest to the heading's right.
       for (size_t k = 0; k + 3 < words.size(); ++k) {
         if (words[k].text == "Answer" && words[k + 2].text == "page" &&
@@ -63,7 +83,8 @@ inline std::vector<Block> BlocksOf(const PageWords& words) {
     if (!folio || w.y1 > folio->y1) folio = &w;
   }
   auto is_link = [&](const Word& w) {
-    return std::any_of(blocks.begin(), blocks.end(), [&](const Block& b) { return b.link == &w; });
+    return std::any_of(blocks.begin(), blocks.end(),
+                       [&](const Block& b) { return b.link == &w || b.number_word == &w; });
   };
   auto digits_only = [](const std::string& text) {
     return !text.empty() &&

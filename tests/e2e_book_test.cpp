@@ -4,10 +4,14 @@
 // the variants, each proven on its own rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "e2e_blocks.h"
 #include "e2e_util.h"
@@ -401,6 +405,99 @@ TEST_F(WholeBook, EveryVariantPrintsProvenPuzzlesWithTheirRulesAndAnswers) {
   EXPECT_REFUSED(Make(half + half + "--exclude " + Path("variants.json") + " -o " + Path("x.pdf")),
                  "4x4 excluded",
                  "the banks have 994 Very Easy 4x4 Sudoku puzzles left besides the 6 excluded");
+}
+
+// The rules each page draws, read from its content: (x1, y1, x2, y2) in points from the
+// top-left corner, and the line width.
+struct Stroke {
+  double x1, y1, x2, y2, width;
+};
+std::vector<std::vector<Stroke>> Strokes(const std::string& qdf, double page_height) {
+  std::vector<std::vector<Stroke>> pages;
+  std::istringstream in(qdf);
+  std::string line;
+  double width = 1, mx = 0, my = 0;
+  const std::regex w(R"(^([\d.]+) w\s*$)"), m(R"(^([\d.-]+) ([\d.-]+) m$)"),
+      l(R"(^([\d.-]+) ([\d.-]+) l S$)");
+  std::smatch k;
+  while (std::getline(in, line)) {
+    if (line.rfind("%% Contents for page", 0) == 0) pages.emplace_back();
+    if (pages.empty()) continue;
+    if (std::regex_match(line, k, w)) width = std::stod(k[1]);
+    if (std::regex_match(line, k, m)) mx = std::stod(k[1]), my = page_height - std::stod(k[2]);
+    if (std::regex_match(line, k, l)) {
+      pages.back().push_back({mx, my, std::stod(k[1]), page_height - std::stod(k[2]), width});
+    }
+  }
+  return pages;
+}
+
+// Measured from the PDF, as a print reviewer would: every digit of every grid centred in its
+// cell to within 2% of the cell, across and down (a digit's middle is half its cap height, 0.688
+// em, above its baseline, the baseline 0.905 em below the top of the box the text extractor
+// gives); and the ink of every rule, half its width beyond its line, inside the margins.
+TEST_F(WholeBook, DigitsStandCentredAndInkKeepsInsideTheMargins) {
+  const std::string pdf = Path("centred.pdf");
+  const Result made = Make(
+      "--front-matter all --section standard:easy:4:1 --section "
+      "standard:hard:8:4 --section x:hard:4:2 --section samurai:expert:1 --section 6x6:easy:4:4 "
+      "-o " +
+      pdf);
+  ASSERT_EQ(made.status, 0) << made.out;
+  const std::string qdf =
+      Shell("qpdf --qdf --object-streams=disable " + pdf + " - | tr -d '\\r'").out;
+  const std::vector<std::vector<Stroke>> strokes = Strokes(qdf, 9 * 72);
+  const std::vector<PageWords> words = Words(pdf);
+  ASSERT_EQ(strokes.size(), words.size());
+  int digits = 0;
+  double worst = 0;
+  for (size_t page = 0; page < words.size(); ++page) {
+    SCOPED_TRACE("page " + std::to_string(page + 1));
+    // Ink inside the margins: 0.375 in at the top, foot and outside, the gutter 0.375 in.
+    for (const Stroke& s : strokes[page]) {
+      const double half = s.width / 2;
+      EXPECT_GE(std::min(s.x1, s.x2) - half, 0.375 * 72 - 0.01);
+      EXPECT_LE(std::max(s.x1, s.x2) + half, (6 - 0.375) * 72 + 0.01);
+      EXPECT_GE(std::min(s.y1, s.y2) - half, 0.375 * 72 - 0.01);
+      EXPECT_LE(std::max(s.y1, s.y2) + half, (9 - 0.375) * 72 + 0.01);
+    }
+    std::vector<double> across, down;  // the rules' places: horizontal rules' y, vertical x
+    for (const Stroke& s : strokes[page]) {
+      if (s.y1 == s.y2 && s.x1 != s.x2) across.push_back(s.y1);
+      if (s.x1 == s.x2 && s.y1 != s.y2) down.push_back(s.x1);
+    }
+    std::sort(across.begin(), across.end());
+    std::sort(down.begin(), down.end());
+    // The cell of `v` between the rules nearest it on either side: its offset from the middle
+    // as a share of the cell.
+    auto off = [](const std::vector<double>& rules, double v) -> std::optional<double> {
+      auto after = std::upper_bound(rules.begin(), rules.end(), v);
+      if (after == rules.begin() || after == rules.end()) return std::nullopt;
+      const double before = *std::prev(after), cell = *after - before;
+      if (cell < 4 || cell > 80) return std::nullopt;
+      return std::fabs(v - (before + cell / 2)) / cell;
+    };
+    // A digit that follows a word on its line is a heading's number ("Sudoku 3"), not a cell's.
+    auto follows_a_word = [&](const Word& d) {
+      return std::any_of(words[page].begin(), words[page].end(), [&](const Word& w) {
+        return w.text.size() > 1 && std::fabs(w.y0 - d.y0) < 0.5 && d.x0 > w.x1 && d.x0 - w.x1 < 6;
+      });
+    };
+    for (const Word& w : words[page]) {
+      if (w.text.size() != 1 || w.text[0] < '1' || w.text[0] > '9' || follows_a_word(w)) continue;
+      const double size = (w.y1 - w.y0) / (0.905 + 0.212);
+      const double middle_down = w.y0 + 0.905 * size - 0.688 * size / 2;
+      const double middle_across = (w.x0 + w.x1) / 2;
+      const std::optional<double> a = off(across, middle_down), b = off(down, middle_across);
+      if (!a || !b) continue;  // a page number, a digit of the text
+      ++digits;
+      worst = std::max({worst, *a, *b});
+      EXPECT_LE(*a, 0.02) << w.text << " at " << w.x << ", " << w.y << " in";
+      EXPECT_LE(*b, 0.02) << w.text << " at " << w.x << ", " << w.y << " in";
+    }
+  }
+  EXPECT_GT(digits, 500);
+  std::cout << digits << " digits measured, the worst " << worst * 100 << "% of its cell off\n";
 }
 
 TEST_F(WholeBook, BadInputIsRefusedBeforeAnyWork) {

@@ -389,7 +389,7 @@ TEST_F(E2E, BookDesignBooksAndCoversKeepTheirBytes) {
   const std::vector<std::string> digests = testing::PageDigests(FileBytes(whole));
   EXPECT_EQ(digests.size(), 64u);
   if (write) std::ofstream(pages_file) << testing::JoinLines(digests);
-  if (sha(whole) != "9f5ae0833e674a46") {
+  if (sha(whole) != "1760bcc576b9f40d") {
     ADD_FAILURE() << "the whole book changed; "
                   << testing::FirstChangedPage(digests, FileBytes(pages_file), whole);
   }

@@ -528,9 +528,11 @@ TEST(Paper, PlacementsMarginsAndRefusals) {
   EXPECT_EQ(odd.scale, even.scale);
   EXPECT_NEAR(odd.left - even.left, 0.125, 1e-9);
   EXPECT_EQ(odd.top, even.top);
+  // The book design's live area lies inside the margins by half its heaviest rule, so that a
+  // rule's ink, not only its centre, stays inside them.
   LiveArea live = LiveAreaOf(o, 1);
-  EXPECT_EQ(live.left, 0.5);
-  EXPECT_EQ(live.right, 5.625);
+  EXPECT_DOUBLE_EQ(live.left, 0.5 + kInkInset);
+  EXPECT_DOUBLE_EQ(live.right, 5.625 - kInkInset);
   EXPECT_EQ(PaperProblem(o).Text(), "");
   // Too small a paper for 7-point text, with the smallest paper of its shape.
   o.layout.paper.width = 4, o.layout.paper.height = 6;

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <random>
 
+#include "file_size_limit.h"
+#include "pdf_syntax.h"
 #include "pgs_bytes.h"
 #include "recording_renderer.h"
 #include "report/document.h"
@@ -18,8 +20,6 @@
 #include "report/pdf_writer.h"
 #include "report/single_page_pdf.h"
 #include "report_util.h"
-#include "file_size_limit.h"
-#include "pdf_syntax.h"
 
 namespace quorvel::report {
 namespace {
@@ -402,7 +402,8 @@ TEST(PdfWriter, ObjectCountsForNPages) {
 }
 
 // Every drawing the writer knows, on one page: rotated and underlined text, struck-out text,
-// dashed and coloured lines, rectangles, an ellipse, a polyline and a polygon.
+// dashed and coloured lines, rectangles, an ellipse, a polyline and a polygon. A line's colour
+// is set before its path begins, never between its "m" and "l".
 Bytes EveryDrawing() {
   Bytes b = Header(1);
   PageStart(b, 1);
@@ -454,11 +455,10 @@ TEST(PdfWriter, EveryDrawingKeepsItsBytes) {
             "( Under ) Tj\r\n"
             "ET\r\n"
             "[] 0 d\r\n"
-            "0 0 0 RG\r\n"
+            "1 0 0 RG\r\n"
             "1 1 1 rg\r\n"
             "1.5120 w \r\n"
             "267.0000 573.7320 m\r\n"
-            "1 0 0 RG\r\n"
             "309.0000 573.7320 l S\r\n"
             "BT\r\n"
             "1 0 0 rg\r\n"
@@ -466,17 +466,15 @@ TEST(PdfWriter, EveryDrawingKeepsItsBytes) {
             "372.5000 504.0000 Td\r\n"
             "( Struck ) Tj\r\n"
             "ET\r\n"
-            "0 0 0 RG\r\n"
+            "1 0 0 RG\r\n"
             "1 1 1 rg\r\n"
             "0.6480 w \r\n"
             "381.6000 507.0800 m\r\n"
-            "1 0 0 RG\r\n"
             "432.0000 507.0800 l S\r\n"
             "[13 6] 0 d\r\n"
-            "0 0 0 RG\r\n"
+            "0 0 1 RG\r\n"
             "1.4400 w \r\n"
             "72.0000 432.0000 m\r\n"
-            "0 0 1 RG\r\n"
             "504.0000 432.0000 l S\r\n"
             "0 1 0 rg\r\n"
             "72.0000 288.0000 144.0000 72.0000 re b\r\n"

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "pages/grid_drawing.h"
+#include "pages/level_words.h"
 #include "pages/paper.h"
 #include "puzzle/kinds.h"
 #include "report/font_metrics.h"
@@ -52,7 +53,12 @@ const Type& TypeOf(const BookOptions& o) {
 
 const puzzle::GridGeometry& Classic() { return puzzle::GridGeometry::Classic(); }
 
-double Ascent(int size) { return report::FontMetrics().AscentDots(size * kDots / 72) / kDots; }
+// How far below a text's top its baseline lies, as the recording places it: the font's height
+// in whole dots, a line of 1.2 times it, less the descent.
+double Drop(int size) {
+  const double dots = std::round(kDots * size / 72);
+  return 1.2 * dots / kDots - report::FontMetrics().DescentDots(dots) / kDots;
+}
 
 }  // namespace
 
@@ -62,13 +68,13 @@ int DigitSize(double cell) {
 }
 
 double CentredTop(double top, double height, int size) {
-  return top + height / 2 + kCapHeight * size / 72 / 2 - Ascent(size);
+  return top + height / 2 + kCapHeight * size / 72 / 2 - Drop(size);
 }
 
 namespace {
 
 // The top of a text line of `size` sharing its baseline with a line of `with` from `top`.
-double SameBaseline(double top, int with, int size) { return top + Ascent(with) - Ascent(size); }
+double SameBaseline(double top, int with, int size) { return top + Drop(with) - Drop(size); }
 
 struct Box {
   double left, top, width, height;
@@ -110,27 +116,15 @@ std::string CellText(const std::string& grid, int row, int column) {
 
 }  // namespace
 
-void StandardGrid(const Sheet& sheet, double x, double y, double side, const std::string& grid,
-                  int style) {
-  const double c = side / 9;
-  const int size = DigitSize(c);
-  // Sheet cells are centred in an inch from their left.
-  Block b{c, x, y, x + c / 2 - 0.5, CentredTop(y, c, size), size};
-  Sheet styled = sheet;
-  styled.cell_style = style;
-  styled.Grid(
-      Classic(), b,
-      [&](int i, int j) { return std::pair<int, std::string>(size, CellText(grid, i, j)); },
-      kRules);
-}
-
 namespace {
 
 // The report sheet as a grid's canvas: the design's rule widths, the shading grey, digits
-// centred in their cells at the size the cell side gives.
+// centred in their cells at the size the cell side gives, givens and filled digits each in
+// their style.
 class SheetCanvas : public GridCanvas {
  public:
-  SheetCanvas(const Sheet& sheet, int style) : sheet_(sheet) { sheet_.cell_style = style; }
+  SheetCanvas(const Sheet& sheet, int given_style, int filled_style)
+      : sheet_(sheet), given_style_(given_style), filled_style_(filled_style) {}
   void Shade(double left, double top, double side) override {
     sheet_.Shade(left, top, side, side, kShade);
   }
@@ -142,39 +136,64 @@ class SheetCanvas : public GridCanvas {
       sheet_.VLine(y, length, width, x);
     }
   }
-  void Digit(double left, double top, double side, char digit) override {
+  void Digit(double left, double top, double side, char digit, bool given) override {
     const int size = DigitSize(side);
+    sheet_.cell_style = given ? given_style_ : filled_style_;
     // Sheet cells are centred in an inch from their left.
     sheet_.Cell(left + side / 2 - 0.5, CentredTop(top, side, size), size, std::string(1, digit));
   }
 
  private:
   Sheet sheet_;
+  int given_style_, filled_style_;
 };
 
 }  // namespace
 
 void PuzzleGrid(const Sheet& sheet, const puzzle::Puzzle& puzzle, bool solution, double x, double y,
-                double side, int style) {
-  if (!puzzle::IsVariant(puzzle.kind)) {
-    // The classic grid keeps its own drawing, column by column as its pages have it.
-    StandardGrid(sheet, x, y, side, puzzle::ClassicText(solution ? puzzle.solution : puzzle.givens),
-                 style);
-    return;
-  }
-  SheetCanvas canvas(sheet, style);
-  DrawGrid(canvas, puzzle, solution, x, y, side);
+                double side, int style, int marked) {
+  // A solution shows the givens bold and the digits it fills in regular.
+  SheetCanvas canvas(sheet, solution ? report::fsBold : style, 0);
+  DrawGrid(canvas, puzzle, solution, x, y, side, marked);
 }
 
 namespace {
+
+// A puzzle's heading names its kind and number, "X-Sudoku 7", and its level too where the
+// book's parts are of more than one level, "Sudoku 12, Hard" (an answer's heading leaves the
+// level to its page's heading, which names the part).
+std::string BookHeading(const TemplateContext& context, int number, bool with_level = true) {
+  const PickedPuzzle& picked = context.Puzzle(number);
+  const std::string kind = puzzle::KindTitle(picked.puzzle.kind);
+  const std::vector<Section> parts = context.options.Parts();
+  const bool levels = std::any_of(parts.begin(), parts.end(),
+                                  [&](const Section& s) { return s.level != parts.front().level; });
+  if (!levels || !with_level) {
+    return PageWords(text::Fill(text::Tr("{1} {2}"), {kind, Number(number)}));
+  }
+  return PageWords(
+      text::Fill(text::Tr("{1} {2}, {3}"), {kind, Number(number), LevelWord(picked.level)}));
+}
+
+// A puzzle's heading at the left of a block `side` wide and the page of its answer at its
+// right; the heading leaves out the level where both would not fit side by side.
+void HeadingAndLink(const Sheet& sheet, const TemplateContext& context, int number, double x,
+                    double y, double side) {
+  const Type& type = TypeOf(context.options);
+  const std::string link = AnswerOnPage(context.plan.AnswerPage(number));
+  std::string heading = BookHeading(context, number);
+  if (TextWidth(heading, type.heading) + TextWidth(link, type.link) + 0.15 > side) {
+    heading = BookHeading(context, number, false);
+  }
+  sheet.TextIn(heading, x, y, side, type.heading, pjLeft);
+  sheet.TextIn(link, x, SameBaseline(y, type.heading, type.link), side, type.link, pjRight);
+}
 
 // A puzzle's heading, the page of its answer beside it, and its grid below.
 void PuzzleBlock(const Sheet& sheet, const TemplateContext& context, int number, double x, double y,
                  double side, bool candidates) {
   const Type& type = TypeOf(context.options);
-  sheet.TextIn(Heading(number), x, y, side, type.heading, pjLeft);
-  sheet.TextIn(AnswerOnPage(context.plan.AnswerPage(number)), x,
-               SameBaseline(y, type.heading, type.link), side, type.link, pjRight);
+  HeadingAndLink(sheet, context, number, x, y, side);
   const puzzle::Puzzle& p = context.Puzzle(number).puzzle;
   const double grid_top = y + type.heading_band;
   PuzzleGrid(sheet, p, false, x, grid_top, side, context.options.BoldGivens() ? report::fsBold : 0);
@@ -284,6 +303,10 @@ void SamuraiField(const Sheet& sheet, const puzzle::SamuraiGrids& samurai, bool 
         if (skip) continue;
         std::string text = cell(g, c, p);
         if (text.empty()) continue;
+        if (answers) {
+          const bool given = !puzzle::SamuraiPuzzleCell(samurai, g, c, p).empty();
+          styled.cell_style = given ? report::fsBold : 0;
+        }
         styled.TextIn(text, x + (o.co + c - 1) * u, CentredTop(y + (o.ro + p - 1) * u, u, size), u,
                       size, pjCenter);
       }
@@ -339,7 +362,7 @@ void AnswerPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& conte
   for (int s = 0; s < spec.count; ++s) {
     const int number = spec.first + s;
     auto [x, y] = Place(area, a, s, side, type.answer_heading_band);
-    sheet.TextIn(Heading(number), x, y, side, type.answer_heading, pjLeft);
+    sheet.TextIn(BookHeading(context, number, false), x, y, side, type.answer_heading, pjLeft);
     draw(number, x, y + type.answer_heading_band, side);
   }
 }
@@ -360,9 +383,7 @@ void DrawBookSamurai(const Sheet& sheet, const PageSpec& spec, TemplateContext& 
   const Box area = ContentOf(context, spec.number);
   const double side = BlockSide(area, 1, 1, type.heading_band);
   auto [x, y] = Place(area, {1, 1}, 0, side, type.heading_band);
-  sheet.TextIn(Heading(spec.first), x, y, side, type.heading, pjLeft);
-  sheet.TextIn(AnswerOnPage(context.plan.AnswerPage(spec.first)), x,
-               SameBaseline(y, type.heading, type.link), side, type.link, pjRight);
+  HeadingAndLink(sheet, context, spec.first, x, y, side);
   SamuraiField(sheet, context.Puzzle(spec.first).grids, false, x, y + type.heading_band, side,
                context.options.BoldGivens() ? report::fsBold : 0);
 }

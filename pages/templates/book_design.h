@@ -19,19 +19,16 @@ text::Message BookDesignProblem(const BookOptions& options, int total_pages);
 int DigitSize(double cell);
 // The top of a text line of `size` whose digits stand centred in a band `height` tall from `top`.
 double CentredTop(double top, double height, int size);
-// A Standard grid of side `side` from (x, y) with the digits of `grid` (81 characters, "0" an
-// empty cell), in `style`.
-void StandardGrid(const Sheet& sheet, double x, double y, double side, const std::string& grid,
-                  int style = 0);
-// A puzzle's grid of side `side` from (x, y) with its givens, or its solution's digits: a
-// variant's region borders as heavy as box rules, and the cells its kind shades (X-Sudoku's
-// diagonals) light grey; a Standard grid as StandardGrid draws it.
+// A puzzle's grid of side `side` from (x, y) by the one grid drawer, with its givens in `style`,
+// or its solution (the givens bold, the digits filled in regular): region borders as heavy as
+// box rules, and the cells its kind shades (X-Sudoku's diagonals) and the cell `marked` (row *
+// n + column, -1 for none) light grey.
 void PuzzleGrid(const Sheet& sheet, const puzzle::Puzzle& puzzle, bool solution, double x, double y,
-                double side, int style = 0);
+                double side, int style = 0, int marked = -1);
 // The light grey of shaded cells: 15% black, which prints reliably and leaves the digits on it
 // as readable as the others.
 inline constexpr report::TColor kShade = 0xD9D9D9;
-// A Samurai puzzle (or its solution) `side` wide from (x, y).
+// A Samurai puzzle (or its solution, the givens bold) `side` wide from (x, y).
 void SamuraiField(const Sheet& sheet, const puzzle::SamuraiGrids& samurai, bool answers, double x,
                   double y, double side, int style = 0);
 

@@ -15,14 +15,15 @@ class GridCanvas {
   virtual void Shade(double left, double top, double side) = 0;
   // A rule `length` long from (x, y): across the page or down it; heavy where regions meet.
   virtual void Rule(bool across, double x, double y, double length, bool heavy) = 0;
-  // `digit` in the cell `side` square from (left, top).
-  virtual void Digit(double left, double top, double side, char digit) = 0;
+  // `digit` in the cell `side` square from (left, top): one of the puzzle's givens, or a digit
+  // its solution fills in.
+  virtual void Digit(double left, double top, double side, char digit, bool given) = 0;
 };
 
-// A puzzle's grid, `side` wide from (x, y): the cells its kind shades, every cell rule light,
-// the region borders heavy over them (each run of border in one piece), then its givens, or
-// every digit of its solution.
+// A puzzle's grid, `side` wide from (x, y): the cells its kind shades and the cell `marked`
+// (row * n + column, -1 for none), every cell rule light, the region borders heavy over them
+// (each run of border in one piece), then its givens, or every digit of its solution.
 void DrawGrid(GridCanvas& canvas, const puzzle::Puzzle& puzzle, bool solution, double x, double y,
-              double side);
+              double side, int marked = -1);
 
 }  // namespace quorvel::pages

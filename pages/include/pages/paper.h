@@ -57,7 +57,10 @@ struct Placement {
 // the classic book.
 Placement PlacementOf(const BookOptions& options, int number, int total_pages = 0);
 
-// The area of page `number` that the layout may use: left, top, right, bottom in inches.
+// The area of page `number` that the book design may use: left, top, right, bottom in inches.
+// It lies inside the margins by half the design's heaviest rule (2.16 pt), so that the ink of a
+// rule drawn on its edge, and not only the rule's centre, stays inside them.
+inline constexpr double kInkInset = 0.015;
 struct LiveArea {
   double left, top, right, bottom;
 };

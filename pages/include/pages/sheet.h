@@ -24,7 +24,7 @@ struct Block {
 struct Sheet {
   report::TReportPage& page;
   Placement at;
-  // The font style of Cell texts (report::fsBold ...); 0 leaves the item's as it is.
+  // The font style of Cell and TextIn texts (report::fsBold ...); 0 leaves the item's as it is.
   int cell_style = 0;
 
   double X(double x) const { return at.Identity() ? x : at.left + at.scale * x; }
