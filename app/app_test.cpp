@@ -516,6 +516,8 @@ class AppTest : public QObject {
         "exclude = ['v1.json']\ncover = 'every-cover.pdf'\npaper_stock = 'cream'\n"
         "spine_width = 0.3125\nblurb = 'Puzzles for the road.'\ncover_theme = 'forest'\n"
         "cover_guides = true\nprinter = 'ingramspark'\nbarcode = true\nprice = 'GBP 9.99'\n"
+        "publisher_address = '1 Mill Lane, Leeds'\nwebsite = 'leepress.example'\n"
+        "keywords = 'sudoku, puzzles'\n"
         "[front_matter]\ntitle = true\ncopyright = true\nrules = true\ncontents = true\n"
         "section_pages = true\n"
         "[[section]]\nkind = 'standard'\nlevel = 'easy'\ncount = 12\nlayout = 2\n"

@@ -613,13 +613,17 @@ pages::BookOptions TForm1::ChoiceOptions() const {
 
 pages::BookRequest TForm1::Request() const {
   // What an opened plan says and the window has no control for (its output and manifest, the
-  // excluded volumes, whether repeats are allowed or puzzles made fresh, the printer, the cover's
-  // spine width, guides, barcode and price) is kept; the controls give the rest.
+  // excluded volumes, whether repeats are allowed or puzzles made fresh, the printer, the
+  // publisher's address, website and keywords, the cover's spine width, guides, barcode and
+  // price) is kept; the controls give the rest.
   pages::BookRequest r = opened_;
   r.book = ChoiceOptions();
   r.book.puzzles.allow_repeats = opened_.book.puzzles.allow_repeats;
   r.book.puzzles.fresh = opened_.book.puzzles.fresh;
   r.book.layout.printer = opened_.book.layout.printer;
+  r.book.publication.address = opened_.book.publication.address;
+  r.book.publication.website = opened_.book.publication.website;
+  r.book.publication.keywords = opened_.book.publication.keywords;
   r.seed = plan_seed_;
   const pages::CoverOptions kept = r.cover;
   r.cover = pages::CoverOptions();

@@ -14,10 +14,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include "pages/level_words.h"
 #include "pages/request.h"
 #include "pages/words.h"
 #include "puzzle/canonical.h"
 #include "puzzle/variant.h"
+#include "quorvel/version.h"
 #include "report/commit.h"
 #include "report/streams.h"
 #include "solve/generator.h"
@@ -218,8 +220,6 @@ BookMaker::BookMaker(const puzzle::BankSet& banks, std::string page_stream_file)
   writer_.Copies = 2;
   render_pdf_.EmbedFonts = true;
   render_pdf_.FontEncoding = report::fePDFDocEncoding;
-  render_pdf_.DocInfo.KeyWords = kKeywords;
-  render_pdf_.DocInfo.Creator = kMakerAddress;
   render_pdf_.DocInfo.Producer = kMakerSite;
 }
 
@@ -257,6 +257,20 @@ void BookMaker::StartRun(const BookOptions& options) {
   render_pdf_.FontEncoding = any_accented ? report::feWinAnsiEncoding : report::fePDFDocEncoding;
   render_pdf_.DocInfo.Title = options.layout.title.empty() ? std::string() : words.title.text;
   render_pdf_.DocInfo.Author = words.author;
+  // A book-design book's information is the publisher's: its subject the subtitle (or the
+  // levels), its keywords those given, the program that made it by name and version. A print
+  // file has no outline.
+  render_pdf_.DocInfo.Subject.clear();
+  render_pdf_.DocInfo.KeyWords = kKeywords;
+  render_pdf_.DocInfo.Creator = kMakerAddress;
+  render_pdf_.Outline = true;
+  if (options.BookDesign()) {
+    render_pdf_.DocInfo.Subject =
+        words.subtitle.empty() ? PageWords(LevelRangeWords(options, true)) : words.subtitle;
+    render_pdf_.DocInfo.KeyWords = PageWords(options.publication.keywords);
+    render_pdf_.DocInfo.Creator = std::string("Quorvel ") + kVersion;
+    render_pdf_.Outline = !options.layout.print_ready;
+  }
   // The book design always embeds its font.
   render_pdf_.EmbedFont = options.BookDesign();
   render_pdf_.PrintBoldFontFile.clear();

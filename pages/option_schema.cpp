@@ -190,6 +190,13 @@ void AddPageSpecs(std::vector<OptionSpec>& specs) {
       Shown(QUORVEL_TEXT("edition", "edition", book.publication.edition,
                          "The edition on the copyright page, such as \"First edition\""),
             "ed_edition"));
+  specs.push_back(QUORVEL_TEXT("publisher-address", "publisher_address", book.publication.address,
+                               "The publisher's address on the copyright page (book design)"));
+  specs.push_back(QUORVEL_TEXT("website", "website", book.publication.website,
+                               "The publisher's website on the copyright page (book design)"));
+  specs.push_back(QUORVEL_TEXT("keywords", "keywords", book.publication.keywords,
+                               "The keywords of the PDF's information, comma-separated (book "
+                               "design)"));
   {
     OptionSpec s =
         Spec("design", "design", OptionType::kWord, "TEXT",

@@ -111,6 +111,7 @@ BookPlan PlanBook(const BookOptions& options) {
     if (front.section_pages) {
       right_hand();
       page(PageKind::kSectionOpener, section);
+      s.opener_page = plan.TotalPages();
     }
     s.first_page = plan.TotalPages() + 1;
     const PageKind kind =
@@ -128,6 +129,12 @@ BookPlan PlanBook(const BookOptions& options) {
       spec.section = section;
       add(spec);
     }
+  }
+  // With the sections' openers, the answers open on a right-hand page of their own too.
+  if (front.section_pages) {
+    right_hand();
+    page(PageKind::kAnswersOpener);
+    plan.answers_opener_page = plan.TotalPages();
   }
   step = 0;
   for (size_t i = 0; i < plan.sections.size(); ++i) {

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "pdf_writer_private.h"
 #include "report/embedded_font.h"
 #include "report/font_objects.h"
 #include "report/pdf_content.h"
 #include "report/pdf_objects.h"
-#include "pdf_writer_private.h"
 #include "text/catalogue.h"
 
 namespace quorvel::report {
@@ -51,7 +51,7 @@ struct TRenderPDF::Objects {
 TRenderPDF::Objects TRenderPDF::NumberObjects(PdfObjectWriter& pdf) const {
   Objects o;
   o.catalog = pdf.NewObject();
-  o.outlines = pdf.NewObject();
+  if (Outline) o.outlines = pdf.NewObject();
   o.page_tree = pdf.NewObject();
   for (size_t k = 0; k < pages_.size(); ++k) {
     o.page.push_back(pdf.NewObject());
@@ -79,9 +79,9 @@ TRenderPDF::Objects TRenderPDF::NumberObjects(PdfObjectWriter& pdf) const {
 }
 
 void TRenderPDF::WriteCatalog(PdfObjectWriter& pdf, const Objects& o) const {
-  std::vector<std::string> catalog = {"/Type /Catalog",
-                                      "/Outlines " + PdfObjectWriter::Ref(o.outlines),
-                                      "/Pages " + PdfObjectWriter::Ref(o.page_tree)};
+  std::vector<std::string> catalog = {"/Type /Catalog"};
+  if (Outline) catalog.push_back("/Outlines " + PdfObjectWriter::Ref(o.outlines));
+  catalog.push_back("/Pages " + PdfObjectWriter::Ref(o.page_tree));
   if (PrintReady) {
     catalog.push_back(
         "/OutputIntents [ << /Type /OutputIntent /S /GTS_PDFX "
@@ -89,7 +89,7 @@ void TRenderPDF::WriteCatalog(PdfObjectWriter& pdf, const Objects& o) const {
         "/Info (CGATS TR 001) >> ]");
   }
   pdf.Dictionary(o.catalog, catalog);
-  pdf.Dictionary(o.outlines, {"/Type /Outlines", "/Count 0"});
+  if (Outline) pdf.Dictionary(o.outlines, {"/Type /Outlines", "/Count 0"});
   std::string kids;
   for (int page : o.page) {
     if (!kids.empty()) kids += ' ';

@@ -73,8 +73,9 @@ TEST_F(WholeBook, SectionsAndFrontMatterReadBackFromThePdf) {
   }
   EXPECT_EQ(text.find("Quorvel"), std::string::npos) << "the book names no program";
 
-  // The contents: each entry's page shows what the entry names.
-  const std::regex entry(R"(^(.+?) \.+ ?(\d+)$)");
+  // The contents: each entry's page shows what the entry names; with openers, a section's and
+  // the answers' entries name their openers, and what they open follows.
+  const std::regex entry(R"(^(.+?)\s+(?:\. ?)+\s*(\d+)$)");
   std::map<std::string, int> contents;
   std::istringstream lines(Shell("pdftotext -layout -f 3 -l 3 " + pdf + " -").out);
   for (std::string line; std::getline(lines, line);) {
@@ -87,15 +88,38 @@ TEST_F(WholeBook, SectionsAndFrontMatterReadBackFromThePdf) {
       {"Easy Sudoku", 1}, {"Hard Sudoku", 13}, {"Expert Samurai Sudoku", 18}};
   for (const auto& [name, first] : first_puzzle) {
     ASSERT_TRUE(contents.count(name)) << name;
-    const std::vector<Block> blocks = BlocksOf(pages.at(static_cast<size_t>(contents[name] - 1)));
-    ASSERT_FALSE(blocks.empty()) << name << " on page " << contents[name];
+    const size_t opener = static_cast<size_t>(contents[name] - 1);
+    EXPECT_NE(PageText(pages.at(opener)).find("Level:"), std::string::npos) << name;
+    EXPECT_EQ(opener % 2, 0u) << name << ": an opener is a right-hand page";
+    const std::vector<Block> blocks = BlocksOf(pages.at(opener + 1));
+    ASSERT_FALSE(blocks.empty()) << name << " after page " << contents[name];
     EXPECT_EQ(blocks.front().number, first) << name;
   }
   EXPECT_NE(PageText(pages.at(static_cast<size_t>(contents["How to Play"] - 1))).find("Example"),
             std::string::npos);
-  EXPECT_NE(
-      PageText(pages.at(static_cast<size_t>(contents["Answers"] - 1))).find("Answers: Easy Sudoku"),
-      std::string::npos);
+  const size_t answers_opener = static_cast<size_t>(contents["Answers"] - 1);
+  EXPECT_EQ(answers_opener % 2, 0u) << "the answers open on a right-hand page";
+  EXPECT_NE(PageText(pages.at(answers_opener)).find("The solutions of puzzles 1 to 19"),
+            std::string::npos);
+  EXPECT_NE(PageText(pages.at(answers_opener + 1)).find("Answers: Easy Sudoku"), std::string::npos);
+  // The leader dots line up down the page: every dot stands where a dot of the longest line
+  // of dots stands.
+  std::map<int, std::vector<double>> dot_lines;  // by baseline
+  for (const Word& w : pages.at(2)) {
+    if (w.text == ".") dot_lines[static_cast<int>(std::lround(w.y1))].push_back(w.x0);
+  }
+  ASSERT_GE(dot_lines.size(), 5u);
+  const std::vector<double>* longest = &dot_lines.begin()->second;
+  for (const auto& [y, xs] : dot_lines) {
+    if (xs.size() > longest->size()) longest = &xs;
+  }
+  for (const auto& [y, xs] : dot_lines) {
+    for (double x : xs) {
+      EXPECT_TRUE(std::any_of(longest->begin(), longest->end(),
+                              [x](double at) { return std::fabs(at - x) < 0.3; }))
+          << "a dot at " << x << " on the line at " << y;
+    }
+  }
 
   // Every Standard puzzle: its givens as its level gives them, its link to an answer that solves
   // it, and what the manifest says of it.
@@ -498,6 +522,33 @@ TEST_F(WholeBook, DigitsStandCentredAndInkKeepsInsideTheMargins) {
   }
   EXPECT_GT(digits, 500);
   std::cout << digits << " digits measured, the worst " << worst * 100 << "% of its cell off\n";
+}
+
+// A book-design PDF's information is the publisher's, its creator the program by name and
+// version; a print file has no outline, a screen book keeps its (empty) one.
+TEST_F(WholeBook, TheDocumentInformationIsThePublishers) {
+  const std::string pdf = Path("info.pdf");
+  Result r = Make(
+      "--pages 24 --title 'Quiet Hours' --subtitle 'Volume Two' --author 'Ana Lee' "
+      "--keywords 'sudoku, logic puzzles' -o " +
+      pdf);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string info = Shell("pdfinfo " + pdf).out;
+  for (const char* line : {"Title:           Quiet Hours", "Subject:         Volume Two",
+                           "Keywords:        sudoku, logic puzzles", "Author:          Ana Lee",
+                           "Creator:         Quorvel " QUORVEL_VERSION}) {
+    EXPECT_NE(info.find(line), std::string::npos) << line << "\n" << info;
+  }
+  EXPECT_EQ(info.find("sudoko"), std::string::npos) << info;
+  auto outlines = [&](const std::string& file) {
+    return Shell("qpdf --qdf --object-streams=disable " + file + " - | grep -ac /Outlines").out;
+  };
+  EXPECT_EQ(outlines(pdf), "0\n");
+  ASSERT_EQ(Shell("XDG_RUNTIME_DIR=" + (dir_ / "run").string() +
+                  " " QUORVEL_BOOK " --paper 6x9 --pages 2 -o " + Path("screen.pdf"))
+                .status,
+            0);
+  EXPECT_NE(outlines(Path("screen.pdf")), "0\n");
 }
 
 TEST_F(WholeBook, BadInputIsRefusedBeforeAnyWork) {

@@ -387,9 +387,9 @@ TEST_F(E2E, BookDesignBooksAndCoversKeepTheirBytes) {
       whole);
   const std::string pages_file = std::string(QUORVEL_GOLDEN "/") + "whole.pages";
   const std::vector<std::string> digests = testing::PageDigests(FileBytes(whole));
-  EXPECT_EQ(digests.size(), 64u);
+  EXPECT_EQ(digests.size(), 66u);
   if (write) std::ofstream(pages_file) << testing::JoinLines(digests);
-  if (sha(whole) != "1760bcc576b9f40d") {
+  if (sha(whole) != "d361a879cc540604") {
     ADD_FAILURE() << "the whole book changed; "
                   << testing::FirstChangedPage(digests, FileBytes(pages_file), whole);
   }

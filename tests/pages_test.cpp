@@ -635,8 +635,8 @@ TEST(Plan, WholeBooksKeepOpenersRightHandAndAnswersWithTheirSections) {
     for (const PageSpec& spec : plan.pages) {
       blanks_in_a_row = spec.kind == PageKind::kBlank ? blanks_in_a_row + 1 : 0;
       EXPECT_LE(blanks_in_a_row, 2) << spec.number;
-      if (spec.kind == PageKind::kSectionOpener || spec.kind == PageKind::kContents ||
-          spec.kind == PageKind::kTitle) {
+      if (spec.kind == PageKind::kSectionOpener || spec.kind == PageKind::kAnswersOpener ||
+          spec.kind == PageKind::kContents || spec.kind == PageKind::kTitle) {
         EXPECT_TRUE(spec.RightHand()) << spec.number;
       }
       samurai_rules += spec.kind == PageKind::kSamuraiRules;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "templates/book_design.h"
-#include "templates/templates.h"
 #include "puzzle/canonical.h"
 #include "puzzle/kinds.h"
 #include "puzzle/random.h"
 #include "puzzle/variant.h"
+#include "templates/book_design.h"
+#include "templates/templates.h"
 
 namespace quorvel::pages {
 namespace {
@@ -79,13 +79,16 @@ double Paragraph(const Sheet& sheet, const Column& column, const std::string& te
 
 }  // namespace
 
-std::string ContentsLine(const std::string& name, int page, int size, double width) {
-  const std::string number = text::Number(page);
-  // A space stands between the dots and each end.
-  const double room =
-      width - TextWidth(name, size) - TextWidth(number, size) - 3 * TextWidth(" ", size);
-  const int dots = std::max(0, static_cast<int>(room / TextWidth(".", size)));
-  return name + " " + std::string(static_cast<size_t>(dots), '.');
+// The leader dots of a contents line whose name ends at `from` and whose number column starts
+// at `to` (inches from the column's left), and where they start: every line's dots stand on one
+// grid of dot places, so that they line up down the page.
+std::pair<std::string, double> Leader(double from, double to, int size) {
+  const double pitch = TextWidth(". ", size);
+  const double first = std::ceil((from + TextWidth(" ", size)) / pitch);
+  const double last = std::floor((to - TextWidth(" ", size)) / pitch);
+  std::string dots;
+  for (double k = first; k < last; ++k) dots += ". ";
+  return {dots, first * pitch};
 }
 
 std::vector<ContentsEntry> ContentsOf(const BookPlan& plan) {
@@ -94,10 +97,14 @@ std::vector<ContentsEntry> ContentsOf(const BookPlan& plan) {
     if (spec.kind == PageKind::kRules)
       entries.push_back({PageWords(text::Tr("How to Play")), spec.number});
   }
+  // Each part and the answers from their openers, where they have them.
   for (const PlannedSection& s : plan.sections) {
-    entries.push_back({PageEncoding(s.name).value_or(std::string()), s.first_page});
+    entries.push_back({PageEncoding(s.name).value_or(std::string()),
+                       s.opener_page > 0 ? s.opener_page : s.first_page});
   }
-  entries.push_back({PageWords(text::Tr("Answers")), plan.first_answer_page});
+  entries.push_back({PageWords(text::Tr("Answers")), plan.answers_opener_page > 0
+                                                         ? plan.answers_opener_page
+                                                         : plan.first_answer_page});
   return entries;
 }
 
@@ -141,20 +148,40 @@ void DrawCopyrightPage(const Sheet& sheet, const PageSpec& spec, TemplateContext
   const LiveArea live = Live(context, spec);
   const Column column = ColumnOf(live);
   const BookWords& words = context.words;
-  std::vector<std::string> lines = {CopyrightLine(words, context.options.publication.year),
-                                    PageWords(text::Tr("All rights reserved."))};
-  if (!words.edition.empty()) lines.push_back(words.edition);
-  if (!words.isbn.empty())
-    lines.push_back(text::Fill(PageWords(text::Tr("ISBN {1}")), {words.isbn}));
-  if (!words.publisher.empty()) {
-    lines.push_back(text::Fill(PageWords(text::Tr("Published by {1}")), {words.publisher}));
+  const Publication& publication = context.options.publication;
+  // The copyright line and the notice of rights, then the edition, the ISBN and the publisher
+  // with its address and website; "Printed in" is the printer's to add.
+  std::vector<std::string> paragraphs = {
+      CopyrightLine(words, publication.year),
+      PageWords(text::Tr("All rights reserved. No part of this book may be reproduced, stored "
+                         "in a retrieval system or transmitted in any form or by any means, "
+                         "electronic, mechanical, photocopying, recording or otherwise, without "
+                         "the prior written permission of the publisher, except for brief "
+                         "quotations in a review."))};
+  if (!words.edition.empty()) paragraphs.push_back(words.edition);
+  if (!words.isbn.empty()) {
+    paragraphs.push_back(text::Fill(PageWords(text::Tr("ISBN {1}")), {words.isbn}));
   }
-  constexpr int kSize = 9;
-  double top = live.bottom - 0.3 - static_cast<double>(lines.size()) * LineHeight(kSize);
-  for (const std::string& line : lines) {
-    const int size = std::max(kSmallest, FitPoints(line, column.width, kSize));
-    sheet.TextIn(line, column.left, top, column.width, size, pjLeft);
-    top += LineHeight(kSize);
+  if (!words.publisher.empty()) {
+    paragraphs.push_back(text::Fill(PageWords(text::Tr("Published by {1}")), {words.publisher}));
+  }
+  if (!publication.address.empty()) paragraphs.push_back(PageWords(publication.address));
+  if (!publication.website.empty()) paragraphs.push_back(PageWords(publication.website));
+  // The fine print: 9 pt, 12 pt in large print.
+  const int size = context.options.layout.large_print ? 12 : 9;
+  std::vector<std::vector<std::string>> lines;
+  double height = 0;
+  for (const std::string& paragraph : paragraphs) {
+    lines.push_back(Wrap(paragraph, size, column.width));
+    height += static_cast<double>(lines.back().size()) * LineHeight(size) + 0.08;
+  }
+  double top = live.bottom - 0.3 - height;
+  for (const std::vector<std::string>& paragraph : lines) {
+    for (const std::string& line : paragraph) {
+      sheet.TextIn(line, column.left, top, column.width, size, pjLeft);
+      top += LineHeight(size);
+    }
+    top += 0.08;
   }
 }
 
@@ -167,9 +194,17 @@ void DrawContentsPage(const Sheet& sheet, const PageSpec& spec, TemplateContext&
   const std::vector<ContentsEntry> entries = ContentsOf(context.plan);
   const int size =
       std::max(kSmallest, ContentsSize(static_cast<int>(entries.size()), live.bottom - top));
+  // The page numbers right-aligned in a column as wide as the widest.
+  double numbers = 0;
   for (const ContentsEntry& entry : entries) {
-    sheet.TextIn(ContentsLine(entry.name, entry.page, size, column.width), column.left, top,
-                 column.width, size, pjLeft);
+    numbers = std::max(numbers, TextWidth(text::Number(entry.page), size));
+  }
+  for (const ContentsEntry& entry : entries) {
+    sheet.TextIn(entry.name, column.left, top, column.width, size, pjLeft);
+    const auto [dots, at] = Leader(TextWidth(entry.name, size), column.width - numbers, size);
+    if (!dots.empty()) {
+      sheet.TextIn(dots, column.left + at, top, column.width - at, size, pjLeft);
+    }
     sheet.TextIn(text::Number(entry.page), column.left, top, column.width, size, pjRight);
     top += LineHeight(size) * 1.5;
   }
@@ -364,6 +399,21 @@ void DrawSectionOpener(const Sheet& sheet, const PageSpec& spec, TemplateContext
                            : PageWords(text::Fill(text::Tr("Puzzles {1} to {2}"),
                                                   {text::Number(s.first), text::Number(s.Last())}));
   sheet.TextIn(range, column.left, top, column.width, 12, pjCenter);
+}
+
+void DrawAnswersOpener(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
+  const LiveArea live = Live(context, spec);
+  const Column column = ColumnOf(live);
+  double top = live.top + 0.35 * (live.bottom - live.top);
+  top = CentredLines(sheet, column,
+                     Display(PageWords(text::Tr("Answers")), column.width, 28, 14, 1), top) +
+        0.2;
+  const std::string range =
+      context.plan.puzzles == 1
+          ? PageWords(text::Tr("The solution of puzzle 1"))
+          : PageWords(text::Fill(text::Tr("The solutions of puzzles 1 to {1}"),
+                                 {text::Number(context.plan.puzzles)}));
+  sheet.TextIn(range, column.left, top, column.width, 14, pjCenter);
 }
 
 void DrawBlankPage(const Sheet&, const PageSpec&, TemplateContext&) {}

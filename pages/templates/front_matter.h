@@ -14,20 +14,23 @@ struct ContentsEntry {
   std::string name;
   int page;
 };
-// The how-to-play page, each section where its puzzles start, and where the answers start.
+// The how-to-play page, each section where it starts (its opener, or its first puzzle), and
+// where the answers start (their opener, or their first page).
 std::vector<ContentsEntry> ContentsOf(const BookPlan& plan);
 // The entries' size: the largest up to 11 pt at which `entries` fit `height` inches; 0 when
 // they do not fit at 7 pt.
 inline constexpr int kContentsSize = 11;
 int ContentsSize(int entries, double height);
-// A contents line: the name and dots up to the page number, which stands right-aligned.
-std::string ContentsLine(const std::string& name, int page, int size, double width);
+// The leader dots of a contents line whose name ends `from` inches from the column's left and
+// whose number column starts at `to`, and where they start: on one grid of dot places for every
+// line, so that they line up down the page.
+std::pair<std::string, double> Leader(double from, double to, int size);
 
 // "Copyright © YEAR HOLDER".
 std::string CopyrightLine(const BookWords& words, int year);
 
 // Why the front matter cannot print these words, or "".
 text::Message FrontMatterProblem(const BookOptions& options, const BookPlan& plan,
-                               const BookWords& words);
+                                 const BookWords& words);
 
 }  // namespace quorvel::pages

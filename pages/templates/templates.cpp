@@ -27,6 +27,8 @@ PageTemplate TemplateFor(PageKind kind, Design design) {
         return DrawVariantRulesPage;
       case PageKind::kSectionOpener:
         return DrawSectionOpener;
+      case PageKind::kAnswersOpener:
+        return DrawAnswersOpener;
       case PageKind::kBlank:
         return DrawBlankPage;
     }

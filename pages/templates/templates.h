@@ -63,6 +63,7 @@ void DrawSamuraiRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateCont
 // The rules of the variant `spec.first` names (a puzzle::PuzzleKind) with a worked example.
 void DrawVariantRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& context);
 void DrawSectionOpener(const Sheet& sheet, const PageSpec& spec, TemplateContext& context);
+void DrawAnswersOpener(const Sheet& sheet, const PageSpec& spec, TemplateContext& context);
 void DrawBlankPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& context);
 
 }  // namespace quorvel::pages

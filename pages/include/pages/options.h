@@ -76,6 +76,9 @@ struct Publication {
   std::string copyright;  // the copyright holder; empty: the author
   std::string isbn, edition;
   int year = 0;  // of the copyright line; 0: the year the book is made
+  // The publisher's postal address and website on the copyright page, and the keywords of the
+  // PDF's information.
+  std::string address, website, keywords;
 };
 
 // The canonical forms of puzzles a book must not use (those of earlier volumes), and how many

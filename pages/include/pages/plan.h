@@ -23,6 +23,7 @@ enum class PageKind {
   kSamuraiRules,  // the same for Samurai
   kVariantRules,  // the same for a variant, the puzzle::PuzzleKind its `first` holds
   kSectionOpener,
+  kAnswersOpener,  // "Answers", before the answer pages, with the sections' openers
   kBlank,
 };
 
@@ -46,6 +47,7 @@ struct PlannedSection {
   std::string name;  // as the contents and the answers' header name it (UTF-8)
   int first = 1;     // the number of its first puzzle
   int first_page = 0, first_answer_page = 0;
+  int opener_page = 0;  // its opener's page, 0 without one
   int answers_per_page = 4;
   int Last() const { return first + section.count - 1; }
 };
@@ -56,6 +58,7 @@ struct BookPlan {
   int puzzles = 0;  // in the whole book
   int answers_per_page = 4;
   int first_answer_page = 0;
+  int answers_opener_page = 0;  // the answers' opener, 0 without one
   int TotalPages() const { return static_cast<int>(pages.size()); }
   // The part puzzle `number` belongs to.
   const PlannedSection& SectionOf(int number) const;

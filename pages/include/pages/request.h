@@ -29,10 +29,21 @@ struct TextLimit {
   const char* option;  // as the command line names it
   size_t most;
 };
-inline constexpr TextLimit kTextLimits[] = {
-    {"--title", 200},     {"--subtitle", 200},   {"--author", 200},  {"--publisher", 200},
-    {"--copyright", 200}, {"--edition", 100},    {"--footer", 200},  {"--isbn", 20},
-    {"--blurb", 8000},    {"--cover-theme", 40}, {"--section", 100}, {"--price", 20}};
+inline constexpr TextLimit kTextLimits[] = {{"--title", 200},
+                                            {"--subtitle", 200},
+                                            {"--author", 200},
+                                            {"--publisher", 200},
+                                            {"--copyright", 200},
+                                            {"--edition", 100},
+                                            {"--footer", 200},
+                                            {"--isbn", 20},
+                                            {"--blurb", 8000},
+                                            {"--cover-theme", 40},
+                                            {"--section", 100},
+                                            {"--price", 20},
+                                            {"--publisher-address", 300},
+                                            {"--website", 200},
+                                            {"--keywords", 500}};
 // The limit of one option ("--author"), as the help says it.
 size_t TextLimitOf(std::string_view option);
 

@@ -73,6 +73,8 @@ class TRenderPDF : public TRenderer {
   // embedded whole; colours are DeviceGray; the document carries the PDF/X markers, an output
   // intent, a trim box on every page and a file identifier. Off, the file is as it always was.
   bool PrintReady = false;
+  // The catalogue's (empty) outline; a print service's file wants none.
+  bool Outline = true;
   std::string PrintFontFile;
   // Every font is the TrueType font of PrintFontFile, embedded whole, without the rest of
   // PrintReady (colours as they are, no PDF/X markers). PrintReady embeds it too.
