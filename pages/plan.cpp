@@ -5,6 +5,7 @@
 
 #include "pages/level_words.h"
 #include "puzzle/variant.h"
+#include "templates/book_design.h"
 
 namespace quorvel::pages {
 
@@ -27,7 +28,7 @@ int BookOptions::AnswersPerPage(bool samurai) const {
                                  [](const Section& s) { return !s.Samurai(); });
   }
   if (layout.answers_per_page > 0 && (!samurai || !standard_parts)) return layout.answers_per_page;
-  if (layout.large_print) return 4;
+  if (layout.large_print) return LargePrintAnswers(*this, samurai);
   return samurai ? 2 : 6;
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kWordsSize = 12;         // the title and footer of the Letter design
 constexpr int kBookWordsSize = 9;      // the running head and footer of the book design
-constexpr int kLargeWordsSize = 12;    // in large print
+constexpr int kLargeWordsSize = 16;    // in large print, which prints nothing smaller
 constexpr double kDesignRight = 8.15;  // the right edge of what the design draws on
 constexpr double kTitleLeft = 5.1;
 
@@ -230,6 +230,17 @@ Measured Measure(const BookOptions& o) {
   };
   fit(Message("the title"), o.layout.title, at.title_room, m.words.title);
   fit(Message("the footer"), o.layout.footer, at.footer_room, m.words.footer);
+  // Large print prints no text under its size.
+  if (o.BookDesign() && o.layout.large_print && m.problem.empty()) {
+    for (auto [what, placed] : {std::pair{Message("the title"), &m.words.title},
+                                std::pair{Message("the footer"), &m.words.footer}}) {
+      if (!placed->text.empty() && placed->size < kLargeWordsSize) {
+        m.problem = Message("{1} does not fit the page at {2} pt, large print's smallest text",
+                            {what, text::Number(kLargeWordsSize)});
+        break;
+      }
+    }
+  }
   if (std::optional<std::string> author = PageEncoding(o.layout.author)) {
     m.words.author = *author;
   } else if (m.problem.empty()) {

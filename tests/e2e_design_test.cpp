@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <sstream>
+#include <tuple>
 
 #include "e2e_blocks.h"
 #include "e2e_util.h"
@@ -191,9 +193,10 @@ TEST_F(BookDesign, ThePaperChoosesTheDesignAndLargePrintIsLarge) {
   ASSERT_EQ(Book("--pages 1 -o " + Path("letter.pdf")).status, 0);
   EXPECT_EQ(PageText(Words(Path("letter.pdf"))[0]).find("Answer on page"), std::string::npos);
 
-  // Large print: bold givens of 18 pt or more on 6x9 and 24 pt on Letter, a running head and
-  // page numbers of 12 pt or more, four answers a page.
-  for (auto [paper, smallest] : {std::pair{"6x9", 18}, std::pair{"letter", 24}}) {
+  // Large print: bold givens of 18 pt or more on 6x9 and 24 pt on Letter, no text under 16 pt
+  // (the running head and page numbers included), as many answers a page as print their digits
+  // at 16 pt: two on 6x9, four on Letter.
+  for (auto [paper, smallest, answers] : {std::tuple{"6x9", 18, 2}, std::tuple{"letter", 24, 4}}) {
     SCOPED_TRACE(paper);
     const std::string pdf = Path(std::string("large-") + paper + ".pdf");
     Result r = Book(std::string("--design book --large-print --paper ") + paper +
@@ -201,7 +204,7 @@ TEST_F(BookDesign, ThePaperChoosesTheDesignAndLargePrintIsLarge) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(Shell("pdffonts " + pdf).out.find("LiberationSans-Bold"), std::string::npos);
     std::vector<PageWords> pages = Words(pdf);
-    ASSERT_EQ(pages.size(), 8u + 2u);
+    ASSERT_EQ(pages.size(), 8u + static_cast<size_t>(8 / answers));
     for (const PageWords& page : pages) {
       double tallest_digit = 0;
       for (const Word& w : page) {
@@ -209,15 +212,48 @@ TEST_F(BookDesign, ThePaperChoosesTheDesignAndLargePrintIsLarge) {
           tallest_digit = std::max(tallest_digit, w.y1 - w.y0);
         }
       }
-      // The running head (the first line) and the page number (the last) are 12 pt or more:
+      // The running head (the first line) and the page number (the last) are 16 pt or more:
       // a word's box is about 1.15 of its size.
-      EXPECT_GE(page.front().y1 - page.front().y0, 12 * 1.1) << page.front().text;
-      EXPECT_GE(page.back().y1 - page.back().y0, 12 * 1.1) << page.back().text;
+      EXPECT_GE(page.front().y1 - page.front().y0, 16 * 1.1) << page.front().text;
+      EXPECT_GE(page.back().y1 - page.back().y0, 16 * 1.1) << page.back().text;
       if (&page == &pages.front()) {
         EXPECT_GE(tallest_digit, smallest * 1.1);
       }
     }
-    EXPECT_EQ(BlocksOf(pages[8]).size(), 4u) << "four answers a page";
+    EXPECT_EQ(BlocksOf(pages[8]).size(), static_cast<size_t>(answers));
+    const std::vector<double> sizes = FontSizes(pdf);
+    EXPECT_GE(*std::min_element(sizes.begin(), sizes.end()), 16);
+  }
+  // A whole large-print book: every text of 16 pt or more, the copyright page's fine print of
+  // 12 pt or more.
+  {
+    const std::string pdf = Path("large-whole.pdf");
+    Result r = Book(
+        "--print-ready --large-print --paper 6x9 --pages 6 --front-matter all --section-pages "
+        "--title 'Big Easy' --author 'Ana Lee' --publisher 'Lee Press' --isbn 9780306406157 "
+        "-o " +
+        pdf);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string qdf = Shell("qpdf --qdf --object-streams=disable " + pdf + " -").out;
+    std::istringstream lines(qdf);
+    int page = 0;
+    std::map<int, double> smallest;
+    const std::regex size(R"(/F\d+ (\d+) Tf)");
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("%% Contents for page", 0) == 0) page = std::stoi(line.substr(21));
+      std::smatch m;
+      if (page > 0 && std::regex_search(line, m, size)) {
+        const double points = std::stod(m[1]);
+        smallest[page] = smallest.count(page) ? std::min(smallest[page], points) : points;
+      }
+    }
+    ASSERT_GT(smallest.size(), 8u);
+    for (const auto& [number, points] : smallest) {
+      const bool copyright =
+          PageText(Words(pdf).at(static_cast<size_t>(number - 1))).find("All rights reserved") !=
+          std::string::npos;
+      EXPECT_GE(points, copyright ? 12 : 16) << "page " << number;
+    }
   }
   std::vector<double> sizes = FontSizes(Path("large-6x9.pdf"));
   EXPECT_GE(*std::max_element(sizes.begin(), sizes.end()), 18);

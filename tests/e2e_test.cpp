@@ -389,7 +389,7 @@ TEST_F(E2E, BookDesignBooksAndCoversKeepTheirBytes) {
   const std::vector<std::string> digests = testing::PageDigests(FileBytes(whole));
   EXPECT_EQ(digests.size(), 66u);
   if (write) std::ofstream(pages_file) << testing::JoinLines(digests);
-  if (sha(whole) != "d361a879cc540604") {
+  if (sha(whole) != "c42b65550b1aaa72") {
     ADD_FAILURE() << "the whole book changed; "
                   << testing::FirstChangedPage(digests, FileBytes(pages_file), whole);
   }

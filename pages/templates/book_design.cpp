@@ -45,7 +45,8 @@ struct Type {
   double band, heading_band, answer_heading_band;
 };
 constexpr Type kRegularType{9, 12, 8, 8, 0.25, 0.26, 0.17};
-constexpr Type kLargeType{12, 16, 11, 9, 0.32, 0.34, 0.19};
+// Large print prints no text under 16 pt.
+constexpr Type kLargeType{16, 16, 16, 16, 0.36, 0.34, 0.32};
 
 const Type& TypeOf(const BookOptions& o) {
   return o.layout.large_print ? kLargeType : kRegularType;
@@ -474,13 +475,17 @@ Message LargePrintProblem(const BookOptions& o, int total_pages) {
 // message.
 Message AnswersProblem(const BookOptions& o, int total_pages, bool samurai) {
   const int per = o.AnswersPerPage(samurai);
-  const bool counted = samurai ? (per == 1 || per == 2 || per == 4)
-                               : (per == 4 || per == 6 || per == 9 || per == 12);
+  const bool counted = samurai || o.layout.large_print
+                           ? (per == 1 || per == 2 || per == 4)
+                           : (per == 4 || per == 6 || per == 9 || per == 12);
   if (!counted) {
-    return samurai
-               ? Message("answers a page are 1, 2 or 4 in a Samurai book, not {1}", {Number(per)})
-               : Message("answers a page are 4, 6, 9 or 12 in a Standard book, not {1}",
-                         {Number(per)});
+    if (samurai) {
+      return Message("answers a page are 1, 2 or 4 in a Samurai book, not {1}", {Number(per)});
+    }
+    if (o.layout.large_print) {
+      return Message("answers a page are 1, 2 or 4 in large print, not {1}", {Number(per)});
+    }
+    return Message("answers a page are 4, 6, 9 or 12 in a Standard book, not {1}", {Number(per)});
   }
   // The smallest digits of the book: its answers' (on the page that leaves them least room).
   const Type& type = TypeOf(o);
@@ -490,6 +495,13 @@ Message AnswersProblem(const BookOptions& o, int total_pages, bool samurai) {
     double side = BlockSide(AnswerArea(content, type), a.rows, a.columns, type.answer_heading_band);
     return DigitSize(side / (samurai ? 21 : 9));
   };
+  if (o.layout.large_print) {
+    if (digits(per) >= kLargeDigits) return Message();
+    return Message(
+        "large print needs answer digits of 16 pt or more, and {1} answers a page give {2} pt on "
+        "this paper",
+        {Number(per), Number(digits(per))});
+  }
   if (digits(per) >= kSmallest) return Message();
   static constexpr int kSamuraiCounts[] = {1, 2, 4}, kStandardCounts[] = {4, 6, 9, 12};
   int largest = 0;
@@ -510,6 +522,19 @@ Message AnswersProblem(const BookOptions& o, int total_pages, bool samurai) {
 }
 
 }  // namespace
+
+int LargePrintAnswers(const BookOptions& o, bool samurai) {
+  // On the widest gutter any page count has, so that the choice holds whatever the count.
+  const Type& type = TypeOf(o);
+  for (int count : {4, 2}) {
+    const Box content = ContentOf(o, 2, 828);
+    const Arrangement a = ArrangementOf(count);
+    const double side =
+        BlockSide(AnswerArea(content, type), a.rows, a.columns, type.answer_heading_band);
+    if (DigitSize(side / (samurai ? 21 : 9)) >= kLargeDigits) return count;
+  }
+  return 1;
+}
 
 Message BookDesignProblem(const BookOptions& o, int total_pages) {
   if (o.puzzles.allow_repeats && (o.puzzles.unique || o.excluded)) {

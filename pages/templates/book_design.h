@@ -14,6 +14,10 @@ namespace quorvel::pages {
 // "" when a book of `total_pages` pages can be made with these options in its design.
 text::Message BookDesignProblem(const BookOptions& options, int total_pages);
 
+// The answers a page of a large-print book's Standard or Samurai parts: the most of 4, 2 and 1
+// whose digits print at 16 pt or more on its paper.
+int LargePrintAnswers(const BookOptions& options, bool samurai);
+
 // Pieces of the book design's pages that its other pages share.
 // The font size whose digits are about half of a cell `cell` inches high.
 int DigitSize(double cell);

@@ -27,6 +27,13 @@ constexpr int kSmallest = static_cast<int>(kSmallestTextPoints);
 
 double LineHeight(int size) { return size / 72.0 * 1.3; }
 
+// Large print prints no text under 16 pt (the copyright page's fine print aside): a size of the
+// design, raised to that in a large-print book.
+constexpr int kLargeSmallest = 16;
+int Type(const TemplateContext& context, int size) {
+  return context.options.layout.large_print ? std::max(size, kLargeSmallest) : size;
+}
+
 struct Column {
   double left, width;
 };
@@ -108,8 +115,10 @@ std::vector<ContentsEntry> ContentsOf(const BookPlan& plan) {
   return entries;
 }
 
-int ContentsSize(int entries, double height) {
-  for (int size = kContentsSize; size >= kSmallest; --size) {
+int ContentsSize(int entries, double height, bool large_print) {
+  const int largest = large_print ? kLargeSmallest : kContentsSize;
+  const int smallest = large_print ? kLargeSmallest : kSmallest;
+  for (int size = largest; size >= smallest; --size) {
     if (entries * LineHeight(size) * 1.5 <= height) return size;
   }
   return 0;
@@ -121,18 +130,26 @@ void DrawTitlePage(const Sheet& sheet, const PageSpec& spec, TemplateContext& co
   const BookWords& words = context.words;
   const double height = live.bottom - live.top;
   double top = live.top + 0.28 * height;
-  top = CentredLines(sheet, column, Display(words.title.text, column.width, 30, 14, 3), top);
+  top = CentredLines(
+      sheet, column,
+      Display(words.title.text, column.width, Type(context, 30), Type(context, 14), 3), top);
   if (!words.subtitle.empty()) {
     top += 0.15;
-    CentredLines(sheet, column, Display(words.subtitle, column.width, 16, 10, 2), top);
+    CentredLines(sheet, column,
+                 Display(words.subtitle, column.width, Type(context, 16), Type(context, 10), 2),
+                 top);
   }
   if (!words.author.empty()) {
-    CentredLines(sheet, column, Display(words.author, column.width, 14, kSmallest, 2),
-                 live.top + 0.6 * height);
+    CentredLines(
+        sheet, column,
+        Display(words.author, column.width, Type(context, 14), Type(context, kSmallest), 2),
+        live.top + 0.6 * height);
   }
   if (!words.publisher.empty()) {
-    CentredLines(sheet, column, Display(words.publisher, column.width, 11, kSmallest, 1),
-                 live.bottom - 0.4);
+    CentredLines(
+        sheet, column,
+        Display(words.publisher, column.width, Type(context, 11), Type(context, kSmallest), 1),
+        live.bottom - 0.4);
   }
 }
 
@@ -189,11 +206,13 @@ void DrawContentsPage(const Sheet& sheet, const PageSpec& spec, TemplateContext&
   const LiveArea live = Live(context, spec);
   const Column column = ColumnOf(live);
   double top = live.top + 0.3;
-  sheet.TextIn(PageWords(text::Tr("Contents")), column.left, top, column.width, 18, pjCenter);
+  sheet.TextIn(PageWords(text::Tr("Contents")), column.left, top, column.width,
+               Type(context, 18) + (context.options.layout.large_print ? 6 : 0), pjCenter);
   top += 0.75;
   const std::vector<ContentsEntry> entries = ContentsOf(context.plan);
-  const int size =
-      std::max(kSmallest, ContentsSize(static_cast<int>(entries.size()), live.bottom - top));
+  const int size = std::max(Type(context, kSmallest),
+                            ContentsSize(static_cast<int>(entries.size()), live.bottom - top,
+                                         context.options.layout.large_print));
   // The page numbers right-aligned in a column as wide as the widest.
   double numbers = 0;
   for (const ContentsEntry& entry : entries) {
@@ -215,8 +234,10 @@ namespace {
 constexpr int kRulesSize = 10;
 
 // A page's heading and the top of what follows it.
-double PageHeading(const Sheet& sheet, const Column& column, const std::string& text, double top) {
-  const int size = std::max(kSmallest, FitPoints(text, column.width, 16));
+double PageHeading(const Sheet& sheet, const Column& column, const std::string& text, double top,
+                   bool large_print) {
+  const int size = std::max(large_print ? kLargeSmallest : kSmallest,
+                            FitPoints(text, column.width, large_print ? 22 : 16));
   sheet.TextIn(text, column.left, top, column.width, size, pjCenter);
   return top + LineHeight(size) + 0.2;
 }
@@ -257,27 +278,61 @@ std::string FirstStep(const puzzle::Puzzle& e) {
   const std::optional<Single> s = FirstSingle(e);
   if (!s) return std::string();
   return PageWords(text::Fill(
-      text::Tr("A first step: look at the empty cell in row {1}, column {2} of the example. "
+      text::Tr("A first step: look at the shaded cell in row {1}, column {2} of the example. "
                "Every digit but {3} already stands in its row, its column or its box, so {3} "
                "goes there. Each digit you place gives the next cells fewer choices."),
       {text::Number(s->row + 1), text::Number(s->column + 1), text::Number(s->digit)}));
 }
 
-// Two grids side by side under their captions, the example and its solution; the top of what
-// follows them.
+// The example and its solution under their captions, as large as the room from `top` to
+// `bottom` allows: side by side or one above the other, whichever gives the larger grids; or the
+// example alone, as large as it can be, where two would print their digits under `digits` pt.
+// `cells` is the number of cells across a grid. The top of what follows them.
 template <class Draw>
-double SideBySide(const Sheet& sheet, const Column& column, double top, double bottom,
-                  double most_side, Draw&& draw) {
-  constexpr double kGap = 0.3, kCaption = 0.22;
-  const double side = std::min({(column.width - kGap) / 2, bottom - top - kCaption, most_side});
-  const double left = column.left + (column.width - 2 * side - kGap) / 2;
-  for (int k = 0; k < 2; ++k) {
-    const double x = left + k * (side + kGap);
-    sheet.TextIn(PageWords(k == 0 ? text::Tr("Example") : text::Tr("Solution")), x, top, side, 9,
-                 pjCenter);
-    draw(k == 1, x, top + kCaption, side);
+double Examples(const Sheet& sheet, const Column& column, double top, double bottom, int cells,
+                int caption_size, int digits, Draw&& draw) {
+  constexpr double kGap = 0.3;
+  const double caption = LineHeight(caption_size) + 0.06;
+  const double room = bottom - top;
+  const double across = std::min((column.width - kGap) / 2, room - caption);
+  const double down = std::min(column.width, (room - kGap) / 2 - caption);
+  const double two = std::max(across, down);
+  auto caption_at = [&](bool solution, double x, double y, double width) {
+    sheet.TextIn(PageWords(solution ? text::Tr("Solution") : text::Tr("Example")), x, y, width,
+                 caption_size, pjCenter);
+  };
+  if (DigitSize(two / cells) < digits) {
+    const double side = std::max(0.0, std::min(column.width, room - caption));
+    const double x = column.left + (column.width - side) / 2;
+    caption_at(false, x, top, side);
+    draw(false, x, top + caption, side);
+    return top + caption + side + 0.25;
   }
-  return top + kCaption + side + 0.25;
+  if (across >= down) {
+    const double left = column.left + (column.width - 2 * across - kGap) / 2;
+    for (int k = 0; k < 2; ++k) {
+      const double x = left + k * (across + kGap);
+      caption_at(k == 1, x, top, across);
+      draw(k == 1, x, top + caption, across);
+    }
+    return top + caption + across + 0.25;
+  }
+  const double x = column.left + (column.width - down) / 2;
+  for (int k = 0; k < 2; ++k) {
+    caption_at(k == 1, x, top, down);
+    draw(k == 1, x, top + caption, down);
+    top += caption + down + kGap;
+  }
+  return top - kGap + 0.25;
+}
+
+// The smallest digits of a how-to-play example: 12 pt, and large print's 16.
+int ExampleDigits(const TemplateContext& context) { return Type(context, 12); }
+
+// The cell of the example's first step, shaded on its grids: row * n + column, or -1.
+int Marked(const puzzle::Puzzle& e) {
+  const std::optional<Single> s = FirstSingle(e);
+  return s ? s->row * e.n + s->column : -1;
 }
 
 }  // namespace
@@ -285,38 +340,40 @@ double SideBySide(const Sheet& sheet, const Column& column, double top, double b
 void DrawRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
   const LiveArea live = Live(context, spec);
   const Column column = ColumnOf(live);
-  double top = PageHeading(sheet, column, PageWords(text::Tr("How to Play")), live.top + 0.2);
+  double top = PageHeading(sheet, column, PageWords(text::Tr("How to Play")), live.top + 0.2,
+                           context.options.layout.large_print);
   top = Paragraph(
       sheet, column,
       PageWords(text::Tr(
           "Sudoku is played on a grid of nine rows, nine columns and nine boxes of 3 x 3 cells. "
           "Some cells hold given digits. Fill every empty cell with a digit from 1 to 9 so that "
           "each row, each column and each box holds every digit exactly once.")),
-      kRulesSize, top);
+      Type(context, kRulesSize), top);
   top = Paragraph(
       sheet, column,
       PageWords(text::Tr(
           "Every puzzle in this book has exactly one solution, and logic alone finds it: there is "
           "no need to guess. The answers are at the back of the book; under each puzzle's number "
           "is the page of its answer.")),
-      kRulesSize, top);
+      Type(context, kRulesSize), top);
   const puzzle::Puzzle e =
       puzzle::FromLine(puzzle::PuzzleKind::kStandard, context.supply.Banks().Bank(0).front());
   const std::string step = FirstStep(e);
   const double step_height =
-      static_cast<double>(Wrap(step, kRulesSize, column.width).size() + 1) * LineHeight(kRulesSize);
-  top = SideBySide(sheet, column, top, live.bottom - step_height, 2.6,
-                   [&](bool solution, double x, double y, double side) {
-                     PuzzleGrid(sheet, e, solution, x, y, side);
-                   });
-  if (!step.empty()) Paragraph(sheet, column, step, kRulesSize, top);
+      static_cast<double>(Wrap(step, Type(context, kRulesSize), column.width).size() + 1) *
+      LineHeight(Type(context, kRulesSize));
+  top = Examples(sheet, column, top, live.bottom - step_height, e.n, Type(context, 9),
+                 ExampleDigits(context), [&](bool solution, double x, double y, double side) {
+                   PuzzleGrid(sheet, e, solution, x, y, side, 0, Marked(e));
+                 });
+  if (!step.empty()) Paragraph(sheet, column, step, Type(context, kRulesSize), top);
 }
 
 void DrawSamuraiRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
   const LiveArea live = Live(context, spec);
   const Column column = ColumnOf(live);
-  double top =
-      PageHeading(sheet, column, PageWords(text::Tr("How to Play Samurai Sudoku")), live.top + 0.2);
+  double top = PageHeading(sheet, column, PageWords(text::Tr("How to Play Samurai Sudoku")),
+                           live.top + 0.2, context.options.layout.large_print);
   top = Paragraph(
       sheet, column,
       PageWords(text::Tr(
@@ -325,21 +382,16 @@ void DrawSamuraiRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateCont
           "every row, column and box of it holds each digit from 1 to 9 exactly once. A digit in "
           "a shared box counts in both of its grids, so what you find in one grid helps with the "
           "next.")),
-      kRulesSize, top);
+      Type(context, kRulesSize), top);
   // The example is the same in every book: a Samurai puzzle of the easiest bank.
   puzzle::RandomSource random;
   random.SetSeedCounter(puzzle::MakeSequenceCounter(1));
   puzzle::PuzzleSupply supply(context.supply.Banks(), random);
   const puzzle::SamuraiGrids example = puzzle::AssembleSamurai(supply, 1);
-  const double room = (live.bottom - top - 2 * 0.22 - 0.2) / 2;
-  const double side = std::min(column.width, room);
-  const double x = column.left + (column.width - side) / 2;
-  for (int k = 0; k < 2; ++k) {
-    sheet.TextIn(PageWords(k == 0 ? text::Tr("Example") : text::Tr("Solution")), column.left, top,
-                 column.width, 9, pjCenter);
-    SamuraiField(sheet, example, k == 1, x, top + 0.22, side);
-    top += 0.22 + side + 0.2;
-  }
+  Examples(sheet, column, top, live.bottom, 21, Type(context, 9), ExampleDigits(context),
+           [&](bool solution, double x, double y, double side) {
+             SamuraiField(sheet, example, solution, x, y, side);
+           });
 }
 
 namespace {
@@ -351,7 +403,7 @@ std::string VariantFirstStep(const puzzle::Puzzle& e) {
   const puzzle::KindInfo& info = puzzle::KindOf(e.kind);
   const std::string houses = text::Tr(s->extra ? info.extra_houses : info.houses);
   return PageWords(text::Fill(
-      text::Tr("A first step: look at the empty cell in row {1}, column {2} of the example. "
+      text::Tr("A first step: look at the shaded cell in row {1}, column {2} of the example. "
                "Every digit but {3} already stands in {4}, so {3} goes there."),
       {text::Number(s->row + 1), text::Number(s->column + 1), text::Number(s->digit), houses}));
 }
@@ -364,24 +416,26 @@ void DrawVariantRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateCont
   const Column column = ColumnOf(live);
   double top = PageHeading(
       sheet, column, PageWords(text::Fill(text::Tr("How to Play {1}"), {puzzle::KindTitle(kind)})),
-      live.top + 0.2);
-  top = Paragraph(sheet, column, PageWords(text::Tr(puzzle::KindOf(kind).rules)), kRulesSize, top);
+      live.top + 0.2, context.options.layout.large_print);
+  top = Paragraph(sheet, column, PageWords(text::Tr(puzzle::KindOf(kind).rules)),
+                  Type(context, kRulesSize), top);
   top = Paragraph(sheet, column,
                   PageWords(text::Tr("Every puzzle has exactly one solution under these rules, and "
                                      "logic alone finds it. The answers are at the back of the "
                                      "book.")),
-                  kRulesSize, top);
+                  Type(context, kRulesSize), top);
   // The example is the same in every book: the first line of the variant's easiest bank.
   const int bank = puzzle::BankSet::IndexOf(kind, 0);
   const puzzle::Puzzle e = puzzle::FromLine(kind, context.supply.Banks().Bank(bank).front());
   const std::string step = VariantFirstStep(e);
   const double step_height =
-      static_cast<double>(Wrap(step, kRulesSize, column.width).size() + 1) * LineHeight(kRulesSize);
-  top = SideBySide(sheet, column, top, live.bottom - step_height, 2.6,
-                   [&](bool solution, double x, double y, double side) {
-                     PuzzleGrid(sheet, e, solution, x, y, side);
-                   });
-  if (!step.empty()) Paragraph(sheet, column, step, kRulesSize, top);
+      static_cast<double>(Wrap(step, Type(context, kRulesSize), column.width).size() + 1) *
+      LineHeight(Type(context, kRulesSize));
+  top = Examples(sheet, column, top, live.bottom - step_height, e.n, Type(context, 9),
+                 ExampleDigits(context), [&](bool solution, double x, double y, double side) {
+                   PuzzleGrid(sheet, e, solution, x, y, side, 0, Marked(e));
+                 });
+  if (!step.empty()) Paragraph(sheet, column, step, Type(context, kRulesSize), top);
 }
 
 void DrawSectionOpener(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
@@ -390,30 +444,32 @@ void DrawSectionOpener(const Sheet& sheet, const PageSpec& spec, TemplateContext
   const PlannedSection& s = context.plan.sections.at(static_cast<size_t>(spec.section));
   double top = live.top + 0.35 * (live.bottom - live.top);
   const std::string name = PageEncoding(s.name).value_or(std::string());
-  top = CentredLines(sheet, column, Display(name, column.width, 28, 14, 3), top) + 0.2;
+  top =
+      CentredLines(sheet, column, Display(name, column.width, 28, Type(context, 14), 3), top) + 0.2;
   sheet.TextIn(PageWords(text::Fill(text::Tr("Level: {1}"), {LevelWord(s.section.level)})),
-               column.left, top, column.width, 14, pjCenter);
-  top += LineHeight(14) + 0.1;
+               column.left, top, column.width, Type(context, 14), pjCenter);
+  top += LineHeight(Type(context, 14)) + 0.1;
   const std::string range =
       s.section.count == 1 ? PageWords(text::Fill(text::Tr("Puzzle {1}"), {text::Number(s.first)}))
                            : PageWords(text::Fill(text::Tr("Puzzles {1} to {2}"),
                                                   {text::Number(s.first), text::Number(s.Last())}));
-  sheet.TextIn(range, column.left, top, column.width, 12, pjCenter);
+  sheet.TextIn(range, column.left, top, column.width, Type(context, 12), pjCenter);
 }
 
 void DrawAnswersOpener(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
   const LiveArea live = Live(context, spec);
   const Column column = ColumnOf(live);
   double top = live.top + 0.35 * (live.bottom - live.top);
-  top = CentredLines(sheet, column,
-                     Display(PageWords(text::Tr("Answers")), column.width, 28, 14, 1), top) +
+  top = CentredLines(
+            sheet, column,
+            Display(PageWords(text::Tr("Answers")), column.width, 28, Type(context, 14), 1), top) +
         0.2;
   const std::string range =
       context.plan.puzzles == 1
           ? PageWords(text::Tr("The solution of puzzle 1"))
           : PageWords(text::Fill(text::Tr("The solutions of puzzles 1 to {1}"),
                                  {text::Number(context.plan.puzzles)}));
-  sheet.TextIn(range, column.left, top, column.width, 14, pjCenter);
+  sheet.TextIn(range, column.left, top, column.width, Type(context, 14), pjCenter);
 }
 
 void DrawBlankPage(const Sheet&, const PageSpec&, TemplateContext&) {}
@@ -436,7 +492,7 @@ text::Message FrontMatterProblem(const BookOptions& options, const BookPlan& pla
   const FrontMatter& front = options.front;
   if (front.contents) {
     const int entries = static_cast<int>(ContentsOf(plan).size());
-    if (ContentsSize(entries, live.bottom - live.top - 1.05) == 0) {
+    if (ContentsSize(entries, live.bottom - live.top - 1.05, options.layout.large_print) == 0) {
       return Message("the contents page holds too many entries ({1})", {text::Number(entries)});
     }
     for (const ContentsEntry& entry : ContentsOf(plan)) {

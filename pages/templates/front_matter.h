@@ -18,9 +18,9 @@ struct ContentsEntry {
 // where the answers start (their opener, or their first page).
 std::vector<ContentsEntry> ContentsOf(const BookPlan& plan);
 // The entries' size: the largest up to 11 pt at which `entries` fit `height` inches; 0 when
-// they do not fit at 7 pt.
+// they do not fit at 7 pt (large print: 16 pt, or 0).
 inline constexpr int kContentsSize = 11;
-int ContentsSize(int entries, double height);
+int ContentsSize(int entries, double height, bool large_print);
 // The leader dots of a contents line whose name ends `from` inches from the column's left and
 // whose number column starts at `to`, and where they start: on one grid of dot places for every
 // line, so that they line up down the page.
