@@ -761,5 +761,32 @@ TEST(Barcode, PricesAndIsbns) {
   EXPECT_EQ(Ean5Modules("51299").size(), 47u);
 }
 
+// Every page count a book can have, on each printer: the spine carries text only from the
+// printer's threshold and only at 7 pt or more, and a white-paper spine of 108 pages or more
+// always carries it.
+TEST(Cover, SpineTextFollowsThePrinterAndPageCount) {
+  BookOptions book;
+  book.layout.paper = {6, 9};
+  book.layout.print_ready = true;
+  book.layout.title = "Quiet Hours";
+  book.layout.author = "Ana Lee";
+  CoverOptions cover;
+  for (const PrinterProfile& printer : PrinterProfiles()) {
+    book.layout.printer = printer.printer;
+    for (int pages = 24; pages <= 828; pages += 4) {
+      SCOPED_TRACE(std::string(printer.key) + ", " + std::to_string(pages) + " pages");
+      CoverFacts facts;
+      MakeCover(book, cover, CoverBook{pages, 20, nullptr}, &facts);
+      if (pages < printer.spine_text_pages) {
+        EXPECT_FALSE(facts.spine_text);
+      }
+      if (pages >= std::max(printer.spine_text_pages, 108)) {
+        EXPECT_TRUE(facts.spine_text);
+      }
+      EXPECT_GE(facts.smallest_text, 7);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::pages
