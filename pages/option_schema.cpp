@@ -246,8 +246,8 @@ void AddPageSpecs(std::vector<OptionSpec>& specs) {
   specs.push_back(Shown(
       QUORVEL_SWITCH(
           "large-print", "large_print", book.layout.large_print,
-          "Large print (book design): one puzzle a page, bold givens of 16 pt or more, a larger "
-          "running head and page numbers, four answers a page"),
+          "Large print (book design): one puzzle a page, bold givens and no text under 16 pt (the "
+          "copyright page's fine print 12 pt), as many answers a page as print at 16 pt"),
       "cbk_large"));
   {
     OptionSpec s = Spec("seed", "seed", OptionType::kWhole, "N",
