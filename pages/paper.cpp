@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "pages/plan.h"
 #include "report/numbers.h"
 
 namespace quorvel::pages {
@@ -66,7 +65,6 @@ std::optional<Paper> ParsePaper(std::string_view name) {
   return paper;
 }
 
-int BookPageCount(const BookOptions& o) { return PlanBook(o).TotalPages(); }
 
 bool IsClassicBook(const BookOptions& o) { return o.ClassicBook(); }
 

@@ -4,8 +4,9 @@
 #include <stdexcept>
 
 #include "pages/level_words.h"
+#include "pages/paper.h"
 #include "puzzle/variant.h"
-#include "templates/book_design.h"
+#include "templates/book_layout.h"
 
 namespace quorvel::pages {
 
@@ -157,5 +158,8 @@ BookPlan PlanBook(const BookOptions& options) {
   if (book && options.layout.print_ready && plan.TotalPages() % 2 == 1) page(PageKind::kBlank);
   return plan;
 }
+
+// Declared with the paper, whose margins grow with it; worked out by planning the book.
+int BookPageCount(const BookOptions& o) { return PlanBook(o).TotalPages(); }
 
 }  // namespace quorvel::pages

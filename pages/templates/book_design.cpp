@@ -17,6 +17,7 @@
 #include "puzzle/kinds.h"
 #include "report/font_metrics.h"
 #include "report/numbers.h"
+#include "templates/book_layout.h"
 #include "templates/templates.h"
 
 namespace quorvel::pages {
@@ -31,27 +32,7 @@ using text::Number;
 // Rules in dots of the recording's 600 dpi.
 constexpr Sheet::Rules kRules{7, 18};
 constexpr double kDots = 600;
-// The font's cap height (and digit height), in ems.
-constexpr double kCapHeight = 1409.0 / 2048;
 constexpr int kSmallest = static_cast<int>(kSmallestTextPoints);
-// Blocks stand apart by this gap, inches.
-constexpr double kGap = 0.18;
-
-// The type of a book's pages, in points, and the bands in inches they take: the running head
-// (whose size the book's words fit) and the page number one each, a puzzle's heading line one
-// of its own, an answer's heading a smaller one. Large print has larger type.
-struct Type {
-  int folio, heading, link, answer_heading;
-  double band, heading_band, answer_heading_band;
-};
-constexpr Type kRegularType{9, 12, 8, 8, 0.25, 0.26, 0.17};
-// Large print prints no text under 16 pt.
-constexpr Type kLargeType{16, 16, 16, 16, 0.36, 0.34, 0.32};
-
-const Type& TypeOf(const BookOptions& o) {
-  return o.layout.large_print ? kLargeType : kRegularType;
-}
-
 const puzzle::GridGeometry& Classic() { return puzzle::GridGeometry::Classic(); }
 
 // How far below a text's top its baseline lies, as the recording places it: the font's height
@@ -63,11 +44,6 @@ double Drop(int size) {
 
 }  // namespace
 
-// Digits about 52% of their cell high.
-int DigitSize(double cell) {
-  return std::max(1, static_cast<int>(std::lround(0.52 * cell * 72 / kCapHeight)));
-}
-
 double CentredTop(double top, double height, int size) {
   return top + height / 2 + kCapHeight * size / 72 / 2 - Drop(size);
 }
@@ -77,16 +53,6 @@ namespace {
 // The top of a text line of `size` sharing its baseline with a line of `with` from `top`.
 double SameBaseline(double top, int with, int size) { return top + Drop(with) - Drop(size); }
 
-struct Box {
-  double left, top, width, height;
-};
-
-// The part of page `number` below the running head and above the page number.
-Box ContentOf(const BookOptions& o, int number, int total_pages) {
-  const double band = TypeOf(o).band;
-  LiveArea live = LiveAreaOf(o, number, total_pages);
-  return {live.left, live.top + band, live.right - live.left, live.bottom - live.top - 2 * band};
-}
 Box ContentOf(const TemplateContext& context, int number) {
   return ContentOf(context.options, number, context.layout_pages);
 }
@@ -217,51 +183,6 @@ void PuzzleBlock(const Sheet& sheet, const TemplateContext& context, int number,
       }
     }
   }
-}
-
-// Blocks of `rows` x `columns` grids filling `area`, each under a heading band `band` tall:
-// the side of each grid.
-double BlockSide(const Box& area, int rows, int columns, double band) {
-  const double across = (area.width - (columns - 1) * kGap) / columns;
-  const double down = (area.height - (rows - 1) * kGap) / rows - band;
-  return std::max(0.0, std::min(across, down));
-}
-
-struct Arrangement {
-  int rows, columns;
-};
-
-Arrangement ArrangementOf(int count) {
-  switch (count) {
-    case 1:
-      return {1, 1};
-    case 2:
-      return {2, 1};
-    case 4:
-      return {2, 2};
-    case 6:
-      return {3, 2};
-    case 9:
-      return {3, 3};
-    default:
-      return {4, 3};
-  }
-}
-
-// The top-left corner of block `k` of an arrangement of blocks `side` wide in `area`, centred.
-std::pair<double, double> Place(const Box& area, Arrangement a, int k, double side, double band) {
-  const double block_w = side, block_h = side + band;
-  const double total_w = a.columns * block_w + (a.columns - 1) * kGap;
-  const double total_h = a.rows * block_h + (a.rows - 1) * kGap;
-  const double x0 = area.left + (area.width - total_w) / 2;
-  const double y0 = area.top + (area.height - total_h) / 2;
-  return {x0 + (k % a.columns) * (block_w + kGap), y0 + (k / a.columns) * (block_h + kGap)};
-}
-
-// The answers' area of a page: below its "Answers" heading.
-Box AnswerArea(const Box& content, const Type& type) {
-  return {content.left, content.top + type.heading_band, content.width,
-          content.height - type.heading_band};
 }
 
 // Samurai: cell side, and the grid offsets in cells (column, row) by grid number 1..5.
@@ -437,8 +358,6 @@ Message ChildrenProblem(const BookOptions& o, int total_pages) {
 
 // The trims large print is offered on, smallest first.
 constexpr Paper kTrims[] = {{5, 8}, {5.5, 8.5}, {6, 9}, {7, 10}, {8, 10}, {8.5, 11}};
-constexpr int kLargeDigits = 16;
-
 Message LargePrintProblem(const BookOptions& o, int total_pages) {
   for (const Section& part : o.Parts()) {
     if (!part.Samurai() && (part.per_page != 1 || part.candidates)) {
@@ -522,19 +441,6 @@ Message AnswersProblem(const BookOptions& o, int total_pages, bool samurai) {
 }
 
 }  // namespace
-
-int LargePrintAnswers(const BookOptions& o, bool samurai) {
-  // On the widest gutter any page count has, so that the choice holds whatever the count.
-  const Type& type = TypeOf(o);
-  for (int count : {4, 2}) {
-    const Box content = ContentOf(o, 2, 828);
-    const Arrangement a = ArrangementOf(count);
-    const double side =
-        BlockSide(AnswerArea(content, type), a.rows, a.columns, type.answer_heading_band);
-    if (DigitSize(side / (samurai ? 21 : 9)) >= kLargeDigits) return count;
-  }
-  return 1;
-}
 
 Message BookDesignProblem(const BookOptions& o, int total_pages) {
   if (o.puzzles.allow_repeats && (o.puzzles.unique || o.excluded)) {

@@ -8,19 +8,14 @@
 #include "pages/sheet.h"
 #include "puzzle/samurai.h"
 #include "puzzle/variant.h"
+#include "templates/book_layout.h"
 
 namespace quorvel::pages {
 
 // "" when a book of `total_pages` pages can be made with these options in its design.
 text::Message BookDesignProblem(const BookOptions& options, int total_pages);
 
-// The answers a page of a large-print book's Standard or Samurai parts: the most of 4, 2 and 1
-// whose digits print at 16 pt or more on its paper.
-int LargePrintAnswers(const BookOptions& options, bool samurai);
-
 // Pieces of the book design's pages that its other pages share.
-// The font size whose digits are about half of a cell `cell` inches high.
-int DigitSize(double cell);
 // The top of a text line of `size` whose digits stand centred in a band `height` tall from `top`.
 double CentredTop(double top, double height, int size);
 // A puzzle's grid of side `side` from (x, y) by the one grid drawer, with its givens in `style`,

@@ -29,8 +29,8 @@ double LineHeight(int size) { return size / 72.0 * 1.3; }
 
 // Large print prints no text under 16 pt (the copyright page's fine print aside): a size of the
 // design, raised to that in a large-print book.
-constexpr int kLargeSmallest = 16;
-int Type(const TemplateContext& context, int size) {
+constexpr int kLargeSmallest = kLargeDigits;
+int Sized(const TemplateContext& context, int size) {
   return context.options.layout.large_print ? std::max(size, kLargeSmallest) : size;
 }
 
@@ -132,23 +132,23 @@ void DrawTitlePage(const Sheet& sheet, const PageSpec& spec, TemplateContext& co
   double top = live.top + 0.28 * height;
   top = CentredLines(
       sheet, column,
-      Display(words.title.text, column.width, Type(context, 30), Type(context, 14), 3), top);
+      Display(words.title.text, column.width, Sized(context, 30), Sized(context, 14), 3), top);
   if (!words.subtitle.empty()) {
     top += 0.15;
     CentredLines(sheet, column,
-                 Display(words.subtitle, column.width, Type(context, 16), Type(context, 10), 2),
+                 Display(words.subtitle, column.width, Sized(context, 16), Sized(context, 10), 2),
                  top);
   }
   if (!words.author.empty()) {
     CentredLines(
         sheet, column,
-        Display(words.author, column.width, Type(context, 14), Type(context, kSmallest), 2),
+        Display(words.author, column.width, Sized(context, 14), Sized(context, kSmallest), 2),
         live.top + 0.6 * height);
   }
   if (!words.publisher.empty()) {
     CentredLines(
         sheet, column,
-        Display(words.publisher, column.width, Type(context, 11), Type(context, kSmallest), 1),
+        Display(words.publisher, column.width, Sized(context, 11), Sized(context, kSmallest), 1),
         live.bottom - 0.4);
   }
 }
@@ -207,10 +207,10 @@ void DrawContentsPage(const Sheet& sheet, const PageSpec& spec, TemplateContext&
   const Column column = ColumnOf(live);
   double top = live.top + 0.3;
   sheet.TextIn(PageWords(text::Tr("Contents")), column.left, top, column.width,
-               Type(context, 18) + (context.options.layout.large_print ? 6 : 0), pjCenter);
+               Sized(context, 18) + (context.options.layout.large_print ? 6 : 0), pjCenter);
   top += 0.75;
   const std::vector<ContentsEntry> entries = ContentsOf(context.plan);
-  const int size = std::max(Type(context, kSmallest),
+  const int size = std::max(Sized(context, kSmallest),
                             ContentsSize(static_cast<int>(entries.size()), live.bottom - top,
                                          context.options.layout.large_print));
   // The page numbers right-aligned in a column as wide as the widest.
@@ -327,7 +327,7 @@ double Examples(const Sheet& sheet, const Column& column, double top, double bot
 }
 
 // The smallest digits of a how-to-play example: 12 pt, and large print's 16.
-int ExampleDigits(const TemplateContext& context) { return Type(context, 12); }
+int ExampleDigits(const TemplateContext& context) { return Sized(context, 12); }
 
 // The cell of the example's first step, shaded on its grids: row * n + column, or -1.
 int Marked(const puzzle::Puzzle& e) {
@@ -348,25 +348,25 @@ void DrawRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& co
           "Sudoku is played on a grid of nine rows, nine columns and nine boxes of 3 x 3 cells. "
           "Some cells hold given digits. Fill every empty cell with a digit from 1 to 9 so that "
           "each row, each column and each box holds every digit exactly once.")),
-      Type(context, kRulesSize), top);
+      Sized(context, kRulesSize), top);
   top = Paragraph(
       sheet, column,
       PageWords(text::Tr(
           "Every puzzle in this book has exactly one solution, and logic alone finds it: there is "
           "no need to guess. The answers are at the back of the book; under each puzzle's number "
           "is the page of its answer.")),
-      Type(context, kRulesSize), top);
+      Sized(context, kRulesSize), top);
   const puzzle::Puzzle e =
       puzzle::FromLine(puzzle::PuzzleKind::kStandard, context.supply.Banks().Bank(0).front());
   const std::string step = FirstStep(e);
   const double step_height =
-      static_cast<double>(Wrap(step, Type(context, kRulesSize), column.width).size() + 1) *
-      LineHeight(Type(context, kRulesSize));
-  top = Examples(sheet, column, top, live.bottom - step_height, e.n, Type(context, 9),
+      static_cast<double>(Wrap(step, Sized(context, kRulesSize), column.width).size() + 1) *
+      LineHeight(Sized(context, kRulesSize));
+  top = Examples(sheet, column, top, live.bottom - step_height, e.n, Sized(context, 9),
                  ExampleDigits(context), [&](bool solution, double x, double y, double side) {
                    PuzzleGrid(sheet, e, solution, x, y, side, 0, Marked(e));
                  });
-  if (!step.empty()) Paragraph(sheet, column, step, Type(context, kRulesSize), top);
+  if (!step.empty()) Paragraph(sheet, column, step, Sized(context, kRulesSize), top);
 }
 
 void DrawSamuraiRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
@@ -382,13 +382,13 @@ void DrawSamuraiRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateCont
           "every row, column and box of it holds each digit from 1 to 9 exactly once. A digit in "
           "a shared box counts in both of its grids, so what you find in one grid helps with the "
           "next.")),
-      Type(context, kRulesSize), top);
+      Sized(context, kRulesSize), top);
   // The example is the same in every book: a Samurai puzzle of the easiest bank.
   puzzle::RandomSource random;
   random.SetSeedCounter(puzzle::MakeSequenceCounter(1));
   puzzle::PuzzleSupply supply(context.supply.Banks(), random);
   const puzzle::SamuraiGrids example = puzzle::AssembleSamurai(supply, 1);
-  Examples(sheet, column, top, live.bottom, 21, Type(context, 9), ExampleDigits(context),
+  Examples(sheet, column, top, live.bottom, 21, Sized(context, 9), ExampleDigits(context),
            [&](bool solution, double x, double y, double side) {
              SamuraiField(sheet, example, solution, x, y, side);
            });
@@ -418,24 +418,24 @@ void DrawVariantRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateCont
       sheet, column, PageWords(text::Fill(text::Tr("How to Play {1}"), {puzzle::KindTitle(kind)})),
       live.top + 0.2, context.options.layout.large_print);
   top = Paragraph(sheet, column, PageWords(text::Tr(puzzle::KindOf(kind).rules)),
-                  Type(context, kRulesSize), top);
+                  Sized(context, kRulesSize), top);
   top = Paragraph(sheet, column,
                   PageWords(text::Tr("Every puzzle has exactly one solution under these rules, and "
                                      "logic alone finds it. The answers are at the back of the "
                                      "book.")),
-                  Type(context, kRulesSize), top);
+                  Sized(context, kRulesSize), top);
   // The example is the same in every book: the first line of the variant's easiest bank.
   const int bank = puzzle::BankSet::IndexOf(kind, 0);
   const puzzle::Puzzle e = puzzle::FromLine(kind, context.supply.Banks().Bank(bank).front());
   const std::string step = VariantFirstStep(e);
   const double step_height =
-      static_cast<double>(Wrap(step, Type(context, kRulesSize), column.width).size() + 1) *
-      LineHeight(Type(context, kRulesSize));
-  top = Examples(sheet, column, top, live.bottom - step_height, e.n, Type(context, 9),
+      static_cast<double>(Wrap(step, Sized(context, kRulesSize), column.width).size() + 1) *
+      LineHeight(Sized(context, kRulesSize));
+  top = Examples(sheet, column, top, live.bottom - step_height, e.n, Sized(context, 9),
                  ExampleDigits(context), [&](bool solution, double x, double y, double side) {
                    PuzzleGrid(sheet, e, solution, x, y, side, 0, Marked(e));
                  });
-  if (!step.empty()) Paragraph(sheet, column, step, Type(context, kRulesSize), top);
+  if (!step.empty()) Paragraph(sheet, column, step, Sized(context, kRulesSize), top);
 }
 
 void DrawSectionOpener(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
@@ -444,16 +444,16 @@ void DrawSectionOpener(const Sheet& sheet, const PageSpec& spec, TemplateContext
   const PlannedSection& s = context.plan.sections.at(static_cast<size_t>(spec.section));
   double top = live.top + 0.35 * (live.bottom - live.top);
   const std::string name = PageEncoding(s.name).value_or(std::string());
-  top =
-      CentredLines(sheet, column, Display(name, column.width, 28, Type(context, 14), 3), top) + 0.2;
+  top = CentredLines(sheet, column, Display(name, column.width, 28, Sized(context, 14), 3), top) +
+        0.2;
   sheet.TextIn(PageWords(text::Fill(text::Tr("Level: {1}"), {LevelWord(s.section.level)})),
-               column.left, top, column.width, Type(context, 14), pjCenter);
-  top += LineHeight(Type(context, 14)) + 0.1;
+               column.left, top, column.width, Sized(context, 14), pjCenter);
+  top += LineHeight(Sized(context, 14)) + 0.1;
   const std::string range =
       s.section.count == 1 ? PageWords(text::Fill(text::Tr("Puzzle {1}"), {text::Number(s.first)}))
                            : PageWords(text::Fill(text::Tr("Puzzles {1} to {2}"),
                                                   {text::Number(s.first), text::Number(s.Last())}));
-  sheet.TextIn(range, column.left, top, column.width, Type(context, 12), pjCenter);
+  sheet.TextIn(range, column.left, top, column.width, Sized(context, 12), pjCenter);
 }
 
 void DrawAnswersOpener(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
@@ -462,14 +462,14 @@ void DrawAnswersOpener(const Sheet& sheet, const PageSpec& spec, TemplateContext
   double top = live.top + 0.35 * (live.bottom - live.top);
   top = CentredLines(
             sheet, column,
-            Display(PageWords(text::Tr("Answers")), column.width, 28, Type(context, 14), 1), top) +
+            Display(PageWords(text::Tr("Answers")), column.width, 28, Sized(context, 14), 1), top) +
         0.2;
   const std::string range =
       context.plan.puzzles == 1
           ? PageWords(text::Tr("The solution of puzzle 1"))
           : PageWords(text::Fill(text::Tr("The solutions of puzzles 1 to {1}"),
                                  {text::Number(context.plan.puzzles)}));
-  sheet.TextIn(range, column.left, top, column.width, Type(context, 14), pjCenter);
+  sheet.TextIn(range, column.left, top, column.width, Sized(context, 14), pjCenter);
 }
 
 void DrawBlankPage(const Sheet&, const PageSpec&, TemplateContext&) {}
