@@ -199,6 +199,18 @@ class AppTest : public QObject {
         const std::string problem =
             spec.set_text ? spec.set_text(shown, value) : spec.set_number(shown, std::stod(value));
         QVERIFY2(problem.empty(), problem.c_str());
+      } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        // A whole number short of the spin box's most, never its default.
+        QCOMPARE(spec.type, pages::OptionType::kWhole);
+        QVERIFY2(spec.set_number(shown, spin->maximum() - 1).empty(), qPrintable(name));
+      } else if (auto* group = qobject_cast<QButtonGroup*>(control)) {
+        // The group's last button, never the default: its value set in the request.
+        QVERIFY2(group->buttons().size() > 1, qPrintable(name));
+        const std::string value =
+            group->buttons().last()->property("value").toString().toStdString();
+        const std::string problem =
+            spec.set_text ? spec.set_text(shown, value) : spec.set_number(shown, std::stod(value));
+        QVERIFY2(problem.empty(), problem.c_str());
       } else {
         QCOMPARE(spec.type, pages::OptionType::kText);
         QVERIFY2(qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control),
@@ -206,11 +218,16 @@ class AppTest : public QObject {
         spec.set_text(shown, "Set " + std::string(spec.name));
       }
     }
-    QVERIFY(bound >= 18);
+    QVERIFY(bound >= 22);
     window_->SetRequest(shown);
     const pages::BookRequest read = window_->Request();
     for (const pages::OptionSpec& spec : pages::BookOptionSpecs()) {
       if (spec.control.empty()) continue;
+      // Candidates print at one puzzle a page only: the window clears them at four.
+      if (spec.name == "candidates" && shown.book.layout.per_page != 1) {
+        QVERIFY(!spec.get_on(read));
+        continue;
+      }
       if (spec.type == pages::OptionType::kSwitch) {
         QVERIFY2(spec.get_on(read) == spec.get_on(shown), spec.name.data());
       } else if (spec.get_number) {

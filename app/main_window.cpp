@@ -49,8 +49,11 @@ class WindowProgress : public report::Progress {
   QProgressBar* bar_;
 };
 
-QRadioButton* AddRadio(QWidget* parent, QButtonGroup* group, int id, const QString& caption) {
+// A radio button of `group` carrying `value`, the option's value as the option table reads it.
+QRadioButton* AddRadio(QWidget* parent, QButtonGroup* group, int id, const QString& caption,
+                       const std::string& value) {
   auto* button = new QRadioButton(caption, parent);
+  button->setProperty("value", QString::fromStdString(value));
   group->addButton(button, id);
   return button;
 }
@@ -127,11 +130,14 @@ void TForm1::BuildPuzzleChoices() {
   manygroup = new QGroupBox(tr("Puzzles per page"), standard);
   manygroup->setObjectName(QStringLiteral("manygroup"));
   many_buttons_ = new QButtonGroup(this);
+  many_buttons_->setObjectName(QStringLiteral("many_buttons"));
   // Two columns: items 0 and 1 on the left, item 2 on the right above the check box.
   auto* many_layout = new QGridLayout(manygroup);
-  many_layout->addWidget(AddRadio(manygroup, many_buttons_, 0, tr("1 puzzle per page")), 0, 0);
-  many_layout->addWidget(AddRadio(manygroup, many_buttons_, 1, tr("2 puzzles per page")), 1, 0);
-  many_layout->addWidget(AddRadio(manygroup, many_buttons_, 2, tr("4 puzzles per page")), 0, 1);
+  many_layout->addWidget(AddRadio(manygroup, many_buttons_, 0, tr("1 puzzle per page"), "1"), 0, 0);
+  many_layout->addWidget(AddRadio(manygroup, many_buttons_, 1, tr("2 puzzles per page"), "2"), 1,
+                         0);
+  many_layout->addWidget(AddRadio(manygroup, many_buttons_, 2, tr("4 puzzles per page"), "4"), 0,
+                         1);
   many_buttons_->button(0)->setChecked(true);
   cbk_candidates = new QCheckBox(tr("Print Candidates"), manygroup);
   cbk_candidates->setObjectName(QStringLiteral("cbk_candidates"));
@@ -147,11 +153,13 @@ void TForm1::BuildPuzzleChoices() {
   ndgroup = new QGroupBox(tr("Sudoku level"), this);
   ndgroup->setObjectName(QStringLiteral("ndgroup"));
   level_buttons_ = new QButtonGroup(this);
+  level_buttons_->setObjectName(QStringLiteral("level_buttons"));
   auto* level_layout = new QGridLayout(ndgroup);
   for (int i = 0; i < 6; ++i) {
     level_layout->addWidget(
-        AddRadio(ndgroup, level_buttons_, i, QString::fromStdString(pages::LevelCaption(i))), i % 3,
-        i / 3);
+        AddRadio(ndgroup, level_buttons_, i, QString::fromStdString(pages::LevelCaption(i)),
+                 pages::LevelName(i)),
+        i % 3, i / 3);
   }
   level_buttons_->button(0)->setChecked(true);
 }
@@ -163,7 +171,13 @@ void TForm1::BuildPaperGroup() {
   bookgroup->setObjectName(QStringLiteral("bookgroup"));
   cb_paper = new QComboBox(bookgroup);
   cb_paper->setObjectName(QStringLiteral("cb_paper"));
-  for (const PaperChoice& paper : Papers()) cb_paper->addItem(tr(paper.caption));
+  // Each item carries its paper's name; the first, Letter, is the default and carries none.
+  for (const PaperChoice& paper : Papers()) {
+    cb_paper->addItem(tr(paper.caption),
+                      cb_paper->count() == 0
+                          ? QString()
+                          : QString::fromStdString(pages::PaperName({paper.width, paper.height})));
+  }
   auto* paper_label = new QLabel(tr("&Paper:"), bookgroup);
   paper_label->setBuddy(cb_paper);
   cbk_printready = new QCheckBox(tr("Print-ready (embedded font)"), bookgroup);
@@ -596,16 +610,6 @@ pages::BookOptions TForm1::ChoiceOptions() const {
   // The controls' items become domain values here, at the window's edge.
   pages::BookOptions o;
   if (PageControl1->currentIndex() == 1) o.puzzles.kind = puzzle::PuzzleKind::kSamurai;
-  o.puzzles.level = std::max(0, level_buttons_->checkedId());
-  o.layout.pages = UpDown1->value();
-  o.layout.per_page = puzzle::GetPuzzlesPerPage(std::max(0, many_buttons_->checkedId()));
-  const int paper = std::max(0, cb_paper->currentIndex());
-  if (paper < static_cast<int>(Papers().size())) {
-    o.layout.paper = {Papers()[static_cast<size_t>(paper)].width,
-                      Papers()[static_cast<size_t>(paper)].height};
-  } else {
-    o.layout.paper = custom_paper_;
-  }
   bookpart->Fill(o);
   o.excluded = excluded_;
   return o;
@@ -652,6 +656,18 @@ pages::BookRequest TForm1::Request() const {
       spec.set_text(r, line->text().trimmed().toStdString());
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {
       spec.set_text(r, edit->toPlainText().simplified().toStdString());
+    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+      spec.set_number(r, spin->value());
+    } else if (auto* group = qobject_cast<QButtonGroup*>(control)) {
+      const QAbstractButton* checked = group->checkedButton();
+      const std::string value =
+          checked ? checked->property("value").toString().toStdString() : std::string();
+      if (value.empty()) continue;
+      if (spec.set_text) {
+        spec.set_text(r, value);
+      } else {
+        spec.set_number(r, std::strtod(value.c_str(), nullptr));
+      }
     }
   }
   return r;
@@ -681,6 +697,24 @@ void TForm1::ShowBoundOptions(const pages::BookRequest& r) {
       line->setText(QString::fromStdString(spec.get_text(r)));
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {
       edit->setPlainText(QString::fromStdString(spec.get_text(r)));
+    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+      // A value the request does not hold (a book of sections) shows the default.
+      const std::optional<double> number = spec.get_number(r);
+      const std::optional<double> shown = number ? number : spec.get_number(pages::BookRequest());
+      if (shown) spin->setValue(static_cast<int>(*shown));
+    } else if (auto* group = qobject_cast<QButtonGroup*>(control)) {
+      std::string value;
+      if (spec.get_text) {
+        value = spec.get_text(r);
+      } else if (const std::optional<double> number = spec.get_number(r)) {
+        value = text::Number(static_cast<int>(*number));
+      }
+      // The button of that value, or the first, the default.
+      QAbstractButton* shown = group->buttons().value(0);
+      for (QAbstractButton* button : group->buttons()) {
+        if (button->property("value").toString().toStdString() == value) shown = button;
+      }
+      if (shown) shown->setChecked(true);
     }
   }
 }
@@ -697,33 +731,18 @@ void TForm1::SetRequest(const pages::BookRequest& r) {
       quiet.push_back(std::make_unique<QSignalBlocker>(control));
     }
     PageControl1->setCurrentIndex(o.Samurai() ? 1 : 0);
-    level_buttons_->button(o.puzzles.level)->setChecked(true);
-    UpDown1->setValue(o.layout.pages);
-    many_buttons_->button(o.layout.per_page == 4   ? 2
-                          : o.layout.per_page == 2 ? 1
-                                                   : 0)
-        ->setChecked(true);
-    cbk_candidates->setEnabled(o.layout.per_page == 1);
-    // A paper the list does not offer joins it.
-    int paper = -1;
-    for (size_t i = 0; i < Papers().size(); ++i) {
-      if (Papers()[i].width == o.layout.paper.width &&
-          Papers()[i].height == o.layout.paper.height) {
-        paper = static_cast<int>(i);
-      }
-    }
-    if (paper < 0) {
-      custom_paper_ = o.layout.paper;
+    // A paper the list does not offer joins it, carrying its name.
+    const std::string paper = pages::PaperName(o.layout.paper);
+    if (paper != "letter" && cb_paper->findData(QString::fromStdString(paper)) < 0) {
       const QString caption =
           QStringLiteral("%1 x %2 in").arg(o.layout.paper.width).arg(o.layout.paper.height);
       if (cb_paper->count() > static_cast<int>(Papers().size())) {
         cb_paper->setItemText(static_cast<int>(Papers().size()), caption);
+        cb_paper->setItemData(static_cast<int>(Papers().size()), QString::fromStdString(paper));
       } else {
-        cb_paper->addItem(caption);
+        cb_paper->addItem(caption, QString::fromStdString(paper));
       }
-      paper = static_cast<int>(Papers().size());
     }
-    cb_paper->setCurrentIndex(paper);
     bookpart->Show(o);
     for (QObject* control :
          std::initializer_list<QObject*>{cbk_cover, cb_stock, cb_theme, ed_blurb}) {

@@ -76,6 +76,7 @@ std::vector<OptionSpec> MakeSpecs() {
       r.book.puzzles.level = *level;
       return std::string();
     };
+    s.control = "level_buttons";
     specs.push_back(s);
   }
   {
@@ -89,6 +90,7 @@ std::vector<OptionSpec> MakeSpecs() {
       r.book.layout.pages = static_cast<int>(v);
       return std::string();
     };
+    s.control = "UpDown1";
     specs.push_back(s);
   }
   {
@@ -104,6 +106,7 @@ std::vector<OptionSpec> MakeSpecs() {
       r.book.layout.per_page = static_cast<int>(v);
       return std::string();
     };
+    s.control = "many_buttons";
     specs.push_back(s);
   }
   {
@@ -133,6 +136,7 @@ std::vector<OptionSpec> MakeSpecs() {
       r.book.layout.paper = *paper;
       return std::string();
     };
+    s.control = "cb_paper";
     specs.push_back(s);
   }
   return specs;

@@ -149,7 +149,6 @@ class TForm1 : public QWidget {
   // puzzles.
   std::optional<uint32_t> plan_seed_;
   std::shared_ptr<const pages::ExcludedPuzzles> excluded_;
-  pages::Paper custom_paper_{8.5, 11};  // a plan's paper that the list does not offer
   // The plan last opened: what the window has no control for is saved again as it was.
   pages::BookRequest opened_;
   QLabel* lbl_problem;  // why the chosen options cannot make a book

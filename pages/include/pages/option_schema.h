@@ -39,9 +39,10 @@ struct OptionSpec {
   std::string_view plan_must;
   // Why an empty value is refused on the command line.
   std::string_view empty = text::Msg("an empty value");
-  // The window's control of a switch (a check box), a text (a line or text edit) or a choice
-  // (a combo box whose items carry the option's values as their data, the default first with
-  // none), by its object name; "" for an option the window shows another way or not at all.
+  // The window's control of a switch (a check box), a text (a line or text edit), a whole
+  // number (a spin box) or a choice (a combo box whose items carry the option's values as their
+  // data, the default first with none, or a group of radio buttons each carrying its value), by
+  // its object name; "" for an option the window shows another way or not at all.
   std::string_view control;
 
   // The value in a request: as text (kText, kPath, kWord: "" while it is not written), as a
