@@ -1,0 +1,45 @@
+// Killer Sudoku grids made from a seed: a random complete 9 x 9 grid, and over it cages grown
+// as orthogonally connected cells with different digits, laid out symmetric under the half
+// turn; a layout is kept only when its cages alone, without a given digit, leave the grid one
+// solution.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "puzzle/geometry.h"
+
+namespace quorvel::solve {
+
+struct KillerGrid {
+  std::vector<uint8_t> solution;    // 81 digits, row by row
+  std::vector<puzzle::Cage> cages;  // every cell in one cage, each cage's sum its digits'
+};
+
+// How a layout grows: each cage aims at a size drawn from `smallest`..`largest`; a layout with
+// more than `most_single` cages of one cell is not kept; while its cages leave more than one
+// solution, one of the largest and its twin are split in two, `most_splits` times at most.
+struct KillerShape {
+  int smallest = 2, largest = 4;
+  int most_single = 2;
+  int most_splits = 6;
+};
+
+// Cages over `solution` symmetric under the half turn: a cage and the cage of its cells turned
+// half round (the centre cell's cage its own turn).
+std::vector<puzzle::Cage> GrowCages(const std::vector<uint8_t>& solution, const KillerShape& shape,
+                                    std::mt19937_64& rng);
+
+// Why `grid` is not a sound Killer grid, or "": every cell in exactly one cage, each cage
+// connected, its digits different and adding up to its sum, the layout symmetric under the half
+// turn, and the solution a complete grid.
+std::string KillerProblem(const KillerGrid& grid);
+
+// One attempt from (seed, index): a sound grid whose cages leave one solution, or nothing.
+// The same seed and index give the same grid.
+std::optional<KillerGrid> KillerAttempt(const KillerShape& shape, uint64_t seed, uint64_t index);
+
+}  // namespace quorvel::solve
