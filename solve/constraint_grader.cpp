@@ -30,6 +30,15 @@ class Grid {
         }
       }
     }
+    // A cage's cells hold different digits: they see one another as a house's do.
+    for (const puzzle::Cage& cage : g.Cages()) {
+      for (int a : cage.cells) {
+        for (int b : cage.cells) {
+          if (a != b) peers_[static_cast<size_t>(a)].push_back(b);
+        }
+      }
+      cages_.push_back({cage.cells, cage.sum, true});
+    }
     sees_.resize(static_cast<size_t>(cells));
     for (size_t c = 0; c < peers_.size(); ++c) {
       std::sort(peers_[c].begin(), peers_[c].end());
@@ -59,6 +68,188 @@ class Grid {
         }
       }
     }
+    // The rule of 45 where cages cover the grid (a Killer's).
+    Cells caged;
+    for (const SumArea& cage : cages_) {
+      for (int c : cage.cells) caged.set(static_cast<size_t>(c));
+    }
+    if (n_ == 9 && !cages_.empty() && caged.count() == static_cast<size_t>(cells)) {
+      std::vector<int> rows, columns;
+      for (size_t h = 0; h < houses_.size(); ++h) {
+        const int first = houses_[h].front();
+        const bool row = std::all_of(houses_[h].begin(), houses_[h].end(),
+                                     [&](int c) { return c / n_ == first / n_; });
+        const bool column = std::all_of(houses_[h].begin(), houses_[h].end(),
+                                        [&](int c) { return c % n_ == first % n_; });
+        if (row) rows.push_back(static_cast<int>(h));
+        if (column) columns.push_back(static_cast<int>(h));
+        if (houses_[h].size() == 9) AddAreasOf({static_cast<int>(h)}, areas_one_);
+      }
+      auto by_first = [&](int a, int b) { return houses_[a].front() < houses_[b].front(); };
+      std::sort(rows.begin(), rows.end(), by_first);
+      std::sort(columns.begin(), columns.end(), by_first);
+      for (const std::vector<int>* lines : {&rows, &columns}) {
+        for (size_t k = 0; k < lines->size(); ++k) {
+          for (size_t span = 2; span <= 3 && k + span <= lines->size(); ++span) {
+            AddAreasOf(std::vector<int>(lines->begin() + static_cast<std::ptrdiff_t>(k),
+                                        lines->begin() + static_cast<std::ptrdiff_t>(k + span)),
+                       areas_several_);
+          }
+        }
+      }
+    }
+  }
+
+  // Cells whose digits add up to a known sum: a cage, or what the rule of 45 leaves of one or
+  // more houses (different digits when the cells share a house).
+  struct SumArea {
+    std::vector<int> cells;
+    int sum;
+    bool distinct;
+  };
+
+  // The rule of 45: each full house holds 1..9, adding up to 45. For `houses` (one house, or
+  // neighbouring rows or columns), the cells left once the cages wholly inside are taken away
+  // (innies) add up to 45 a house less those cages' sums; the cells outside of the cages that
+  // reach into them (outies) add up to those cages' sums less 45 a house. Areas of at most four
+  // cells, as a solver works them out by hand.
+  void AddAreasOf(const std::vector<int>& houses, std::vector<SumArea>& to) const {
+    Cells in;
+    for (int h : houses) in |= masks_[static_cast<size_t>(h)];
+    int whole_sum = 0, touching_sum = 0;
+    Cells whole, touching;
+    for (const SumArea& cage : cages_) {
+      Cells cells;
+      for (int c : cage.cells) cells.set(static_cast<size_t>(c));
+      if ((cells & in) == cells) whole |= cells, whole_sum += cage.sum;
+      if ((cells & in).any()) touching |= cells, touching_sum += cage.sum;
+    }
+    const int total = 45 * static_cast<int>(houses.size());
+    auto add = [&](const Cells& area, int sum) {
+      if (area.none() || area.count() > 4) return;
+      std::vector<int> cells;
+      for (size_t c = 0; c < area.size(); ++c) {
+        if (area.test(c)) cells.push_back(static_cast<int>(c));
+      }
+      const bool one_house = std::any_of(
+          masks_.begin(), masks_.end(), [&](const Cells& house) { return (area & house) == area; });
+      to.push_back({cells, sum, one_house});
+    };
+    add(in & ~whole, total - whole_sum);
+    add(touching & ~in, touching_sum - total);
+  }
+
+  // The fillings of an area: digits adding up to its sum (different digits if `distinct`, and
+  // never a digit twice in cells that see each other), each open cell from its candidates.
+  // `possible` gets each open cell's digits over all fillings, `required` the digits every
+  // filling holds; `open` the open cells.
+  struct Fillings {
+    std::vector<int> open;
+    std::vector<uint16_t> possible;
+    uint16_t required = 0;
+    bool any = false;
+  };
+  Fillings FillingsOf(const SumArea& area) const {
+    Fillings f;
+    int sum = area.sum;
+    uint16_t used = 0;
+    for (int c : area.cells) {
+      if (value_[static_cast<size_t>(c)]) {
+        sum -= value_[static_cast<size_t>(c)];
+        used |= Bit(value_[static_cast<size_t>(c)]);
+      } else {
+        f.open.push_back(c);
+      }
+    }
+    f.possible.assign(f.open.size(), 0);
+    f.required = all_;
+    std::vector<int> digit(f.open.size(), 0);
+    // Cell by cell, the sum left bounding what the rest can reach.
+    std::function<void(size_t, int, uint16_t)> fill = [&](size_t k, int left, uint16_t held) {
+      if (k == f.open.size()) {
+        if (left != 0) return;
+        f.any = true;
+        f.required = static_cast<uint16_t>(f.required & held);
+        for (size_t i = 0; i < f.open.size(); ++i) {
+          f.possible[i] = static_cast<uint16_t>(f.possible[i] | Bit(digit[i]));
+        }
+        return;
+      }
+      const int cells_left = static_cast<int>(f.open.size() - k - 1);
+      for (uint16_t m = cand_[static_cast<size_t>(f.open[k])]; m;
+           m = static_cast<uint16_t>(m & (m - 1))) {
+        const int d = std::countr_zero(m) + 1;
+        if (d > left || left - d > 9 * cells_left || left - d < cells_left) continue;
+        if (area.distinct && (used & Bit(d))) continue;
+        bool clash = false;
+        for (size_t i = 0; i < k && !clash; ++i) {
+          clash = digit[i] == d && (area.distinct || sees_[static_cast<size_t>(f.open[i])].test(
+                                                         static_cast<size_t>(f.open[k])));
+        }
+        if (clash) continue;
+        digit[k] = d;
+        fill(k + 1, left - d, static_cast<uint16_t>(held | Bit(d)));
+      }
+    };
+    fill(0, sum, 0);
+    return f;
+  }
+
+  // An area's cells keep the candidates some filling gives them. True when a candidate went.
+  bool FilterArea(const SumArea& area) {
+    const Fillings f = FillingsOf(area);
+    bool changed = false;
+    for (size_t i = 0; i < f.open.size(); ++i) {
+      for (int d = 1; d <= n_; ++d) {
+        if (!(f.possible[i] & Bit(d))) changed = Eliminate(f.open[i], d) || changed;
+      }
+    }
+    return changed;
+  }
+
+  // Cage combinations: each cage's cells keep the digits of the combinations that can still
+  // fill them.
+  bool CageCombinations() {
+    for (const SumArea& cage : cages_) {
+      if (FilterArea(cage)) return true;
+    }
+    return false;
+  }
+
+  // A digit every filling of a cage needs, whose places in the cage all lie in one house, is
+  // in that part of the cage: the rest of the house cannot hold it.
+  bool CageHouse() {
+    for (const SumArea& cage : cages_) {
+      const Fillings f = FillingsOf(cage);
+      if (!f.any || f.open.empty()) continue;
+      for (int d = 1; d <= n_; ++d) {
+        if (!(f.required & Bit(d))) continue;
+        Cells at;
+        for (int c : f.open) {
+          if (cand_[static_cast<size_t>(c)] & Bit(d)) at.set(static_cast<size_t>(c));
+        }
+        if (at.none()) continue;
+        for (size_t h = 0; h < masks_.size(); ++h) {
+          if ((at & masks_[h]) != at) continue;
+          bool changed = false;
+          for (int c : houses_[h]) {
+            if (std::find(cage.cells.begin(), cage.cells.end(), c) == cage.cells.end()) {
+              changed = Eliminate(c, d) || changed;
+            }
+          }
+          if (changed) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // The rule of 45 on one house, and on two or three neighbouring rows or columns.
+  bool RuleOf45(bool several) {
+    for (const SumArea& area : several ? areas_several_ : areas_one_) {
+      if (FilterArea(area)) return true;
+    }
+    return false;
   }
 
   bool Load(std::string_view puzzle) {
@@ -573,6 +764,7 @@ class Grid {
   std::vector<int> region_;                  // by cell
   std::vector<Cells> masks_;                 // by house
   std::vector<std::pair<int, int>> intersections_;
+  std::vector<SumArea> cages_, areas_one_, areas_several_;
   std::vector<uint16_t> cand_;
   std::vector<uint8_t> value_;
 };
@@ -587,7 +779,11 @@ const std::vector<Rule>& Rules() {
   static const std::vector<Rule> rules = {
       {"naked single", Tier::S, [](Grid& g) { return g.NakedSingle(); }},
       {"hidden single", Tier::S, [](Grid& g) { return g.HiddenSingle(); }},
+      {"cage combination", Tier::S, [](Grid& g) { return g.CageCombinations(); }},
+      {"cage and house", Tier::M, [](Grid& g) { return g.CageHouse(); }},
+      {"rule of 45", Tier::M, [](Grid& g) { return g.RuleOf45(false); }},
       {"locked candidates", Tier::M, [](Grid& g) { return g.LockedCandidates(); }},
+      {"rule of 45 on several houses", Tier::T, [](Grid& g) { return g.RuleOf45(true); }},
       {"naked pair", Tier::M, [](Grid& g) { return g.NakedSubset(2); }},
       {"hidden pair", Tier::M, [](Grid& g) { return g.HiddenSubset(2); }},
       {"naked triple", Tier::M, [](Grid& g) { return g.NakedSubset(3); }},
@@ -611,6 +807,13 @@ const std::vector<Rule>& Rules() {
 }
 
 }  // namespace
+
+Tier TierOfTechnique(std::string_view name) {
+  for (const Rule& rule : Rules()) {
+    if (name == rule.name) return rule.tier;
+  }
+  return Tier::Unsolved;
+}
 
 ConstraintGrade GradeOn(const puzzle::GridGeometry& geometry, std::string_view puzzle,
                         Tier max_tier) {

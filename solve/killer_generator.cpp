@@ -152,9 +152,8 @@ std::string KillerProblem(const KillerGrid& grid) {
 namespace {
 
 int Solutions(const std::vector<puzzle::Cage>& cages, int limit) {
-  puzzle::GridGeometry geometry = puzzle::GridGeometry::Classic();
-  for (const puzzle::Cage& cage : cages) geometry.AddCage(cage);
-  return ConstraintSolver(geometry).CountSolutions(std::vector<uint8_t>(kCells, 0), limit);
+  return ConstraintSolver(KillerGeometry(cages))
+      .CountSolutions(std::vector<uint8_t>(kCells, 0), limit);
 }
 
 puzzle::Cage CageOf(std::vector<int> cells, const std::vector<uint8_t>& solution) {
@@ -237,6 +236,38 @@ std::optional<KillerGrid> KillerAttempt(const KillerShape& shape, uint64_t seed,
     if (split == shape.most_splits || !SplitLargest(grid.cages, grid.solution, rng)) break;
   }
   return std::nullopt;
+}
+
+puzzle::GridGeometry KillerGeometry(const std::vector<puzzle::Cage>& cages) {
+  puzzle::GridGeometry geometry = puzzle::GridGeometry::Classic();
+  for (const puzzle::Cage& cage : cages) geometry.AddCage(cage);
+  return geometry;
+}
+
+ConstraintGrade GradeKiller(const std::vector<puzzle::Cage>& cages) {
+  return GradeOn(KillerGeometry(cages), std::string(kCells, '0'));
+}
+
+int KillerLevelOf(const ConstraintGrade& grade) {
+  if (!grade.solved) return -1;
+  if (grade.tier == Tier::D) return 5;
+  auto used = [&](const char* name) { return grade.counts.count(name) > 0; };
+  // Tier T but for the rule of 45 on several houses is the classic fish, wings and colouring.
+  if (grade.tier == Tier::T) {
+    for (const auto& [name, count] : grade.counts) {
+      if (name != "rule of 45 on several houses" && TierOfTechnique(name) == Tier::T) return 4;
+    }
+    return 3;
+  }
+  if (grade.tier == Tier::M) {
+    for (const auto& [name, count] : grade.counts) {
+      if (name != "cage and house" && name != "rule of 45" && TierOfTechnique(name) == Tier::M) {
+        return 3;
+      }
+    }
+    return used("rule of 45") ? 2 : 1;
+  }
+  return 0;
 }
 
 }  // namespace quorvel::solve

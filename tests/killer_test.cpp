@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <numeric>
 
 #include "solve/constraint_solver.h"
@@ -46,6 +47,36 @@ TEST(Killer, AttemptsGiveSoundUniqueGrids) {
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
               << " s\n";
   }
+}
+
+// The grader places only the solution's digits; what it solves it solves whole, at a level its
+// techniques give; the rule of 45 is one of them.
+TEST(Killer, TheGraderSolvesByKillerTechniques) {
+  int solved = 0, rule_of_45 = 0, graded = 0;
+  std::map<int, int> levels;
+  for (const KillerShape& shape : {KillerShape{2, 3, 2, 0}, KillerShape{2, 5, 2, 6}}) {
+    int kept = 0;
+    for (uint64_t index = 0; kept < 8 && index < 400; ++index) {
+      const std::optional<KillerGrid> grid = KillerAttempt(shape, 11, index);
+      if (!grid) continue;
+      ++kept, ++graded;
+      const ConstraintGrade grade = GradeKiller(grid->cages);
+      for (size_t cell = 0; cell < 81; ++cell) {
+        const char placed = grade.solution[cell];
+        EXPECT_TRUE(placed == '0' || placed == static_cast<char>('0' + grid->solution[cell]))
+            << "index " << index << " cell " << cell;
+      }
+      EXPECT_EQ(KillerLevelOf(grade) >= 0, grade.solved);
+      if (!grade.solved) continue;
+      ++solved;
+      ++levels[KillerLevelOf(grade)];
+      rule_of_45 += grade.counts.count("rule of 45") > 0;
+      EXPECT_GT(grade.counts.at("cage combination"), 0);
+    }
+  }
+  EXPECT_GE(solved, graded * 3 / 4);
+  EXPECT_GT(rule_of_45, 0);
+  EXPECT_GE(levels.size(), 2u) << "the grades spread over levels";
 }
 
 TEST(Killer, ProblemsAreFound) {

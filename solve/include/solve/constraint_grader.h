@@ -3,7 +3,9 @@
 // restarting from the easiest, with the tier of the hardest one a solve needs: singles (S);
 // locked candidates between houses that share three or more cells, naked and hidden pairs and
 // triples (M); fish on rows and columns, quads, wings, skyscrapers, kites and simple colouring
-// (T); chains (D). A puzzle they cannot finish is unsolved.
+// (T); chains (D). Where the geometry has cages: cage combinations (S), a digit a cage needs
+// kept to one house and the rule of 45 on one house (M), on neighbouring rows or columns (T). A
+// puzzle they cannot finish is unsolved.
 #pragma once
 
 #include <map>
@@ -26,5 +28,9 @@ struct ConstraintGrade {
 // techniques up to `max_tier`.
 ConstraintGrade GradeOn(const puzzle::GridGeometry& geometry, std::string_view puzzle,
                         Tier max_tier = Tier::D);
+
+// The tier of a technique GradeOn names in its counts; Tier::Unsolved for a name it does not
+// use.
+Tier TierOfTechnique(std::string_view name);
 
 }  // namespace quorvel::solve

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "puzzle/geometry.h"
+#include "solve/constraint_grader.h"
 
 namespace quorvel::solve {
 
@@ -41,5 +42,19 @@ std::string KillerProblem(const KillerGrid& grid);
 // One attempt from (seed, index): a sound grid whose cages leave one solution, or nothing.
 // The same seed and index give the same grid.
 std::optional<KillerGrid> KillerAttempt(const KillerShape& shape, uint64_t seed, uint64_t index);
+
+// The geometry a Killer grid is solved on: the classic houses and its cages.
+puzzle::GridGeometry KillerGeometry(const std::vector<puzzle::Cage>& cages);
+
+// A Killer grid graded by the techniques its solvers use (cage combinations, a digit a cage
+// needs kept to one house, the rule of 45 on one house and on neighbouring rows or columns)
+// besides the classic ones, from no given digit.
+ConstraintGrade GradeKiller(const std::vector<puzzle::Cage>& cages);
+
+// The level 0..5 a solved grade's techniques put a Killer at, -1 unsolved: cage combinations and
+// singles alone, Very Easy; a digit a cage needs kept to one house, Easy; the rule of 45 on one
+// house, Standard; on neighbouring rows or columns, or the classic locked candidates and
+// subsets, Hard; the classic fish, wings and colouring, Expert; chains, Extreme.
+int KillerLevelOf(const ConstraintGrade& grade);
 
 }  // namespace quorvel::solve
