@@ -331,6 +331,22 @@ class CoverCanvas : public GridCanvas {
       pdf_.Rule(x, y, x, y + length, points, ink_);
     }
   }
+  void CageRule(bool across, double x, double y, double length) override {
+    if (across) {
+      pdf_.Rule(x, y, x + length, y, 0.6, ink_, 2);
+    } else {
+      pdf_.Rule(x, y, x, y + length, 0.6, ink_, 2);
+    }
+  }
+  void CageSum(double left, double top, double side, const std::string& sum) override {
+    const double size = std::max(7.0, std::round(0.2 * side * 72));
+    const double inset = kCageInset * side + 0.01;
+    const double cap = 0.688 * size / 72;
+    pdf_.FillRect(
+        {left + inset, top + inset, pdf_.TextWidth(sum, kRegular, size) + 0.02, cap + 0.03},
+        Cmyk::White());
+    pdf_.Text(sum, kRegular, size, left + inset + 0.01, top + inset + 0.015 + cap, ink_);
+  }
   void Digit(double left, double top, double side, char digit, bool /*given*/) override {
     const double size = std::max(7.0, std::round(0.52 * side * 72 / 0.688));
     const double cap = 0.688 * size / 72;

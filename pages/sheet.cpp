@@ -67,6 +67,24 @@ void Sheet::VLine(double top, double height, int line_width, double left) const 
   v->SetLeft(X(left));
 }
 
+void Sheet::DashedLine(bool across, double x, double y, double length, int line_width) const {
+  if (across) {
+    TReportHLine* h = CreateItem<TReportHLine>(page);
+    h->SetLeft(X(x));
+    h->SetWidth(Length(length));
+    h->SetLineWidth(Length(line_width));
+    h->SetLineStyle(report::psDash);
+    h->SetTop(Y(y));
+  } else {
+    TReportVLine* v = CreateItem<TReportVLine>(page);
+    v->SetTop(Y(y));
+    v->SetHeight(Length(length));
+    v->SetLineWidth(Length(line_width));
+    v->SetLineStyle(report::psDash);
+    v->SetLeft(X(x));
+  }
+}
+
 void Sheet::Shade(double left, double top, double width, double height,
                   report::TColor color) const {
   // Rules end in squares that reach half their width past their ends.

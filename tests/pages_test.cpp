@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "pages/barcode.h"
 #include "pages/book.h"
 #include "pages/cover.h"
+#include "pages/grid_drawing.h"
 #include "pages/locations.h"
 #include "puzzle/canonical.h"
 #include "puzzle/random.h"
@@ -785,6 +788,48 @@ TEST(Cover, SpineTextFollowsThePrinterAndPageCount) {
       }
       EXPECT_GE(facts.smallest_text, 7);
     }
+  }
+}
+
+// A cage's outline, drawn by the one grid drawer: a closed loop inside its cells (every end of a
+// stretch meets the end of another), never on a cell rule, and its sum at its first cell.
+TEST(GridDrawing, ACageIsAClosedOutlineInsideItsCells) {
+  struct Recorder : GridCanvas {
+    std::vector<std::array<double, 4>> stretches;  // x1, y1, x2, y2
+    std::vector<std::pair<std::array<double, 2>, std::string>> sums;
+    void Shade(double, double, double) override {}
+    void Rule(bool, double, double, double, bool) override {}
+    void Digit(double, double, double, char, bool) override {}
+    void CageRule(bool across, double x, double y, double length) override {
+      stretches.push_back({x, y, across ? x + length : x, across ? y : y + length});
+    }
+    void CageSum(double left, double top, double, const std::string& sum) override {
+      sums.push_back({{left, top}, sum});
+    }
+  };
+  // An L of three cells with an inner corner, a row of two, and a 2 x 2 square.
+  const std::vector<puzzle::Cage> cages = {{{0, 1, 10}, 17}, {{30, 31}, 9}, {{60, 61, 69, 70}, 20}};
+  for (const puzzle::Cage& cage : cages) {
+    puzzle::Puzzle p;
+    p.kind = puzzle::PuzzleKind::kStandard, p.n = 9;
+    p.givens.assign(81, 0), p.solution.assign(81, 0);
+    p.cages = {cage};
+    Recorder r;
+    DrawGrid(r, p, false, 0, 0, 9);  // cells of 1 in
+    std::map<std::pair<long, long>, int> ends;
+    for (const auto& s : r.stretches) {
+      ++ends[{std::lround(s[0] * 1000), std::lround(s[1] * 1000)}];
+      ++ends[{std::lround(s[2] * 1000), std::lround(s[3] * 1000)}];
+      // Along a cell rule's direction, at the inset from it: never on a rule.
+      const double fixed = s[1] == s[3] ? s[1] : s[0];
+      const double from_rule = std::fabs(fixed - std::round(fixed));
+      EXPECT_NEAR(from_rule, kCageInset, 1e-9);
+    }
+    for (const auto& [at, count] : ends) EXPECT_EQ(count, 2) << at.first << ", " << at.second;
+    ASSERT_EQ(r.sums.size(), 1u);
+    EXPECT_EQ(r.sums[0].second, std::to_string(cage.sum));
+    EXPECT_EQ(r.sums[0].first[0], cage.cells.front() % 9);
+    EXPECT_EQ(r.sums[0].first[1], cage.cells.front() / 9);
   }
 }
 

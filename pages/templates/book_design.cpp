@@ -31,6 +31,8 @@ using text::Number;
 
 // Rules in dots of the recording's 600 dpi.
 constexpr Sheet::Rules kRules{7, 18};
+// A cage's dashed outline, 0.6 pt.
+constexpr int kCageRule = 5;
 constexpr double kDots = 600;
 constexpr int kSmallest = static_cast<int>(kSmallestTextPoints);
 const puzzle::GridGeometry& Classic() { return puzzle::GridGeometry::Classic(); }
@@ -102,6 +104,17 @@ class SheetCanvas : public GridCanvas {
     } else {
       sheet_.VLine(y, length, width, x);
     }
+  }
+  void CageRule(bool across, double x, double y, double length) override {
+    sheet_.DashedLine(across, x, y, length, kCageRule);
+  }
+  void CageSum(double left, double top, double side, const std::string& sum) override {
+    // At least 7 pt on a white ground just inside the cage's corner, clear of every line.
+    const int size = std::max(kSmallest, static_cast<int>(std::lround(0.2 * side * 72)));
+    const double inset = kCageInset * side + 0.01;
+    const double width = TextWidth(sum, size) + 0.02, height = size / 72.0;
+    sheet_.Shade(left + inset, top + inset, width, height, 0xFFFFFF);
+    sheet_.TextIn(sum, left + inset + 0.01, top + inset - 0.1 * height, width, size, pjLeft);
   }
   void Digit(double left, double top, double side, char digit, bool given) override {
     const int size = DigitSize(side);

@@ -2,6 +2,8 @@
 // sheet) and the cover (through its PDF page), and so the window's previews of both.
 #pragma once
 
+#include <string>
+
 #include "puzzle/puzzle.h"
 
 namespace quorvel::pages {
@@ -18,11 +20,20 @@ class GridCanvas {
   // `digit` in the cell `side` square from (left, top): one of the puzzle's givens, or a digit
   // its solution fills in.
   virtual void Digit(double left, double top, double side, char digit, bool given) = 0;
+  // A stretch of a cage's dashed outline, `length` long from (x, y), across or down.
+  virtual void CageRule(bool across, double x, double y, double length) = 0;
+  // A cage's sum at the top-left corner of the cell `side` square from (left, top), on a white
+  // ground of its own.
+  virtual void CageSum(double left, double top, double side, const std::string& sum) = 0;
 };
+
+// How far inside its cells a cage's outline runs, as a share of the cell.
+inline constexpr double kCageInset = 0.09;
 
 // A puzzle's grid, `side` wide from (x, y): the cells its kind shades and the cell `marked`
 // (row * n + column, -1 for none), every cell rule light, the region borders heavy over them
-// (each run of border in one piece), then its givens, or every digit of its solution.
+// (each run of border in one piece), its cages' dashed outlines inside their cells with each
+// sum at its first cell, then its givens, or every digit of its solution.
 void DrawGrid(GridCanvas& canvas, const puzzle::Puzzle& puzzle, bool solution, double x, double y,
               double side, int marked = -1);
 

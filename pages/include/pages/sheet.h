@@ -47,6 +47,8 @@ struct Sheet {
   // Rules `width` long (or `height` tall) and `line_width` hundredths of an inch thick.
   void HLine(double left, double width, int line_width, double top) const;
   void VLine(double top, double height, int line_width, double left) const;
+  // The same, dashed.
+  void DashedLine(bool across, double x, double y, double length, int line_width) const;
 
   // A rectangle `width` by `height` (width at least half the height) filled with `color`
   // (0x00BBGGRR), as two rules of half its height whose square ends reach its edges.
