@@ -183,12 +183,15 @@ std::optional<Lines> FitLine(const std::string& text, int font, double width, do
 void LayOutBadge(CoverLayout& l, double scale) {
   const Rect b = CoverGeometry::Inset(l.badge, 0.08 * scale, 0.08 * scale);
   const double h = b.height;
+  // Each line at 7 pt or more; the levels, said on the back too, give way where they do not fit.
   auto fit = [&](const std::string& t, int font, double share, double largest) {
-    return FitLine(t, font, b.width, h * share, largest, 5).value_or(Lines{{t}, 5, 1.0});
+    return FitLine(t, font, b.width, h * share, largest, kSmallestTextPoints)
+        .value_or(Lines{{t}, kSmallestTextPoints, 1.0});
   };
   l.count = fit(l.says.count, kBold, 0.42, 72 * scale);
   l.count_word = fit(l.says.count_word, kBold, 0.22, 30 * scale);
-  l.levels = fit(l.says.levels, kRegular, 0.18, 16 * scale);
+  l.levels = FitLine(l.says.levels, kRegular, b.width, h * 0.18, 16 * scale, kSmallestTextPoints)
+                 .value_or(Lines{{}, kSmallestTextPoints, 1.0});
   l.answers = fit(l.says.answers, kRegular, 0.18, 16 * scale);
 }
 
@@ -272,8 +275,15 @@ CoverLayout LayOut(const BookOptions& book, const CoverOptions& cover, int pages
   }
   const Rect barcode = g.Barcode();
   if (!words.publisher.empty()) {
-    l.publisher = Fit(words.publisher, kBold, barcode.left - 0.2 - back.left, 0.4, 12 * s, 8, 2)
-                      .value_or(Lines{{words.publisher}, 8, 1.2});
+    const double width = barcode.left - 0.2 - back.left;
+    std::optional<Lines> publisher = Fit(words.publisher, kBold, width, 0.4, 12 * s, 8, 2);
+    if (!publisher) {
+      l.problem = NoRoom(
+          text::Msg("the publisher ({1} characters) does not fit the back cover at {2} pt: {3}"),
+          words.publisher, kBold, 8, 1.2, width, 0.4);
+      return l;
+    }
+    l.publisher = *publisher;
   }
   l.blurb_top = y + 0.15 * s;
   const double blurb_room = barcode.top - 0.25 - l.blurb_top;
@@ -542,31 +552,29 @@ CoverBook CoverBookOf(const BookMaker& maker) {
   return {maker.Plan().TotalPages(), maker.Plan().puzzles, &maker.Picked()};
 }
 
-std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const CoverBook& made,
-                      CoverFacts* facts, std::vector<report::SinglePagePdf::Op>* drawing) {
-  const BookWords words = WordsOf(book);
-  const std::string blurb = PageEncoding(cover.blurb).value_or(std::string());
-  const CoverLayout l = LayOut(book, cover, made.pages, words, blurb);
-  if (!l.problem.empty()) throw std::invalid_argument(l.problem.Text());
-  const CoverGeometry& g = l.g;
-  const CoverTheme& theme =
-      *std::find_if(CoverThemes().begin(), CoverThemes().end(),
-                    [&](const CoverTheme& t) { return cover.theme == t.name; });
-  const Cmyk on_ground = theme.white_on_ground ? Cmyk::White() : Cmyk::Black();
-  const Cmyk on_accent = theme.white_on_accent ? Cmyk::White() : Cmyk::Black();
-  report::SinglePagePdf pdf(g.Width(), g.Height(), g.Trim(), {&Font(kRegular), &Font(kBold)});
-  // The ground and the band run into the bleed, round the spine from back to front.
-  pdf.FillRect(g.Page(), theme.ground);
-  pdf.FillRect(l.band, theme.accent);
+namespace {
 
-  // Front: the genre, the title and subtitle, the motif and its badge, the author.
+// What every side of a cover is drawn with: its layout, theme, text colours and the book's
+// puzzles.
+struct CoverPaint {
+  const CoverLayout& l;
+  const CoverTheme& theme;
+  Cmyk on_ground, on_accent;
+  const std::vector<PickedPuzzle>& picked;
+};
+
+// Front: the genre, the title and subtitle, the motif and its badge, the author.
+void DrawFront(report::SinglePagePdf& pdf, const CoverPaint& paint) {
+  const CoverLayout& l = paint.l;
+  const CoverGeometry& g = l.g;
+  const CoverTheme& theme = paint.theme;
+  const Cmyk &on_ground = paint.on_ground, &on_accent = paint.on_accent;
+  const std::vector<PickedPuzzle>& picked = paint.picked;
   const Rect front = g.FrontSafe();
   Centred(pdf, l.genre, kBold, front, l.genre_top, on_accent);
   Centred(pdf, l.title, kBold, front, l.title_top, on_ground);
   if (!l.subtitle.lines.empty())
     Centred(pdf, l.subtitle, kRegular, front, l.subtitle_top, on_ground);
-  static const std::vector<PickedPuzzle> kNone;
-  const std::vector<PickedPuzzle>& picked = made.picked ? *made.picked : kNone;
   if (!picked.empty() && l.grid.width > 0.5) {
     DrawPuzzle(pdf, l.behind, picked.size() > 1 ? picked[1] : picked.front(), true,
                Cmyk{0, 0, 0, 0.45});
@@ -592,7 +600,13 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
   if (!l.author.lines.empty()) {
     Centred(pdf, l.author, kBold, front, front.Bottom() - l.author.Height(), on_ground);
   }
+}
 
+// Spine: whether it carries text.
+bool DrawSpine(report::SinglePagePdf& pdf, const CoverPaint& paint, const BookWords& words) {
+  const CoverLayout& l = paint.l;
+  const CoverGeometry& g = l.g;
+  const Cmyk& on_ground = paint.on_ground;
   // Spine: the title and the author running down it below the band, where the spine is wide
   // enough for print's smallest text; a narrower spine stays plain rather than carry text no
   // one can read.
@@ -614,6 +628,15 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
     }
   }
 
+  return spine_text;
+}
+
+void DrawBack(report::SinglePagePdf& pdf, const CoverPaint& paint) {
+  const CoverLayout& l = paint.l;
+  const CoverGeometry& g = l.g;
+  const CoverTheme& theme = paint.theme;
+  const Cmyk &on_ground = paint.on_ground, &on_accent = paint.on_accent;
+  const std::vector<PickedPuzzle>& picked = paint.picked;
   // Back: the headline, what is inside, the blurb, a puzzle of the book, the publisher; the
   // barcode area stays empty.
   const Rect back = g.BackSafe();
@@ -635,6 +658,33 @@ std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const 
   if (!l.publisher.lines.empty()) {
     Left(pdf, l.publisher, kBold, back.left, back.Bottom() - l.publisher.Height(), on_ground);
   }
+}
+
+}  // namespace
+
+std::string MakeCover(const BookOptions& book, const CoverOptions& cover, const CoverBook& made,
+                      CoverFacts* facts, std::vector<report::SinglePagePdf::Op>* drawing) {
+  const BookWords words = WordsOf(book);
+  const std::string blurb = PageEncoding(cover.blurb).value_or(std::string());
+  const CoverLayout l = LayOut(book, cover, made.pages, words, blurb);
+  if (!l.problem.empty()) throw std::invalid_argument(l.problem.Text());
+  const CoverGeometry& g = l.g;
+  const CoverTheme& theme =
+      *std::find_if(CoverThemes().begin(), CoverThemes().end(),
+                    [&](const CoverTheme& t) { return cover.theme == t.name; });
+  const Cmyk on_ground = theme.white_on_ground ? Cmyk::White() : Cmyk::Black();
+  const Cmyk on_accent = theme.white_on_accent ? Cmyk::White() : Cmyk::Black();
+  report::SinglePagePdf pdf(g.Width(), g.Height(), g.Trim(), {&Font(kRegular), &Font(kBold)});
+  // The ground and the band run into the bleed, round the spine from back to front.
+  pdf.FillRect(g.Page(), theme.ground);
+  pdf.FillRect(l.band, theme.accent);
+
+  static const std::vector<PickedPuzzle> kNone;
+  const CoverPaint paint{l, theme, on_ground, on_accent, made.picked ? *made.picked : kNone};
+  DrawFront(pdf, paint);
+  const bool spine_text = DrawSpine(pdf, paint, words);
+  DrawBack(pdf, paint);
+  const Rect front = g.FrontSafe(), back = g.BackSafe();
 
   const size_t before_barcode = pdf.Marks().size();
   std::string ean;

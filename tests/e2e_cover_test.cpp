@@ -229,6 +229,9 @@ TEST_F(Cover, GuidesAndRefusals) {
        "the blurb (3200 characters) does not fit the back cover"},
       {"--print-ready --paper 4x6 --title " + std::string(30, 'W') + " --cover " + Path("c.pdf"),
        "the title does not fit the front cover at 14 pt or more"},
+      {"--print-ready --paper 6x9 --publisher '" + std::string(120, 'W') + "' --cover " +
+           Path("c.pdf"),
+       "the publisher (120 characters) does not fit the back cover at 8 pt"},
       {"--print-ready --printer acme", "unknown printer \"acme\"; use kdp, ingramspark or lulu"},
       {"--print-ready --barcode --cover " + Path("c.pdf"),
        "the barcode needs the book's ISBN (--isbn)"},
