@@ -335,6 +335,20 @@ int Marked(const puzzle::Puzzle& e) {
   return s ? s->row * e.n + s->column : -1;
 }
 
+// A how-to-play page's example and its solution from `top`, its first step's cell shaded, and
+// the step in words below them, above `bottom`.
+void ExampleAndStep(const Sheet& sheet, const TemplateContext& context, const Column& column,
+                    double top, double bottom, const puzzle::Puzzle& e, const std::string& step) {
+  const int size = Sized(context, kRulesSize);
+  const double step_height =
+      static_cast<double>(Wrap(step, size, column.width).size() + 1) * LineHeight(size);
+  top = Examples(sheet, column, top, bottom - step_height, e.n, Sized(context, 9),
+                 ExampleDigits(context), [&](bool solution, double x, double y, double side) {
+                   PuzzleGrid(sheet, e, solution, x, y, side, 0, Marked(e));
+                 });
+  if (!step.empty()) Paragraph(sheet, column, step, size, top);
+}
+
 }  // namespace
 
 void DrawRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
@@ -358,15 +372,7 @@ void DrawRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& co
       Sized(context, kRulesSize), top);
   const puzzle::Puzzle e =
       puzzle::FromLine(puzzle::PuzzleKind::kStandard, context.supply.Banks().Bank(0).front());
-  const std::string step = FirstStep(e);
-  const double step_height =
-      static_cast<double>(Wrap(step, Sized(context, kRulesSize), column.width).size() + 1) *
-      LineHeight(Sized(context, kRulesSize));
-  top = Examples(sheet, column, top, live.bottom - step_height, e.n, Sized(context, 9),
-                 ExampleDigits(context), [&](bool solution, double x, double y, double side) {
-                   PuzzleGrid(sheet, e, solution, x, y, side, 0, Marked(e));
-                 });
-  if (!step.empty()) Paragraph(sheet, column, step, Sized(context, kRulesSize), top);
+  ExampleAndStep(sheet, context, column, top, live.bottom, e, FirstStep(e));
 }
 
 void DrawSamuraiRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
@@ -427,15 +433,7 @@ void DrawVariantRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateCont
   // The example is the same in every book: the first line of the variant's easiest bank.
   const int bank = puzzle::BankSet::IndexOf(kind, 0);
   const puzzle::Puzzle e = puzzle::FromLine(kind, context.supply.Banks().Bank(bank).front());
-  const std::string step = VariantFirstStep(e);
-  const double step_height =
-      static_cast<double>(Wrap(step, Sized(context, kRulesSize), column.width).size() + 1) *
-      LineHeight(Sized(context, kRulesSize));
-  top = Examples(sheet, column, top, live.bottom - step_height, e.n, Sized(context, 9),
-                 ExampleDigits(context), [&](bool solution, double x, double y, double side) {
-                   PuzzleGrid(sheet, e, solution, x, y, side, 0, Marked(e));
-                 });
-  if (!step.empty()) Paragraph(sheet, column, step, Sized(context, kRulesSize), top);
+  ExampleAndStep(sheet, context, column, top, live.bottom, e, VariantFirstStep(e));
 }
 
 void DrawSectionOpener(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
