@@ -349,7 +349,7 @@ class CoverCanvas : public GridCanvas {
     }
   }
   void CageSum(double left, double top, double side, const std::string& sum) override {
-    const double size = std::max(7.0, std::round(0.2 * side * 72));
+    const double size = CageSumPoints(side);
     const double inset = kCageInset * side + 0.01;
     const double cap = 0.688 * size / 72;
     pdf_.FillRect(

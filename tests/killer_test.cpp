@@ -16,9 +16,8 @@ namespace quorvel::solve {
 namespace {
 
 int Solutions(const KillerGrid& grid, int limit) {
-  puzzle::GridGeometry geometry = puzzle::GridGeometry::Classic();
-  for (const puzzle::Cage& cage : grid.cages) geometry.AddCage(cage);
-  return ConstraintSolver(geometry).CountSolutions(std::vector<uint8_t>(81, 0), limit);
+  return ConstraintSolver(KillerGeometry(grid.cages))
+      .CountSolutions(std::vector<uint8_t>(81, 0), limit);
 }
 
 TEST(Killer, AttemptsGiveSoundUniqueGrids) {

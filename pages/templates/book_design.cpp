@@ -109,8 +109,8 @@ class SheetCanvas : public GridCanvas {
     sheet_.DashedLine(across, x, y, length, kCageRule);
   }
   void CageSum(double left, double top, double side, const std::string& sum) override {
-    // At least 7 pt on a white ground just inside the cage's corner, clear of every line.
-    const int size = std::max(kSmallest, static_cast<int>(std::lround(0.2 * side * 72)));
+    // On a white ground just inside the cage's corner, clear of every line.
+    const int size = CageSumPoints(side);
     const double inset = kCageInset * side + 0.01;
     const double width = TextWidth(sum, size) + 0.02, height = size / 72.0;
     sheet_.Shade(left + inset, top + inset, width, height, 0xFFFFFF);
@@ -145,9 +145,10 @@ namespace {
 std::string BookHeading(const TemplateContext& context, int number, bool with_level = true) {
   const PickedPuzzle& picked = context.Puzzle(number);
   const std::string kind = puzzle::KindTitle(picked.puzzle.kind);
-  const std::vector<Section> parts = context.options.Parts();
-  const bool levels = std::any_of(parts.begin(), parts.end(),
-                                  [&](const Section& s) { return s.level != parts.front().level; });
+  const std::vector<PlannedSection>& parts = context.plan.sections;
+  const bool levels = std::any_of(parts.begin(), parts.end(), [&](const PlannedSection& s) {
+    return s.section.level != parts.front().section.level;
+  });
   if (!levels || !with_level) {
     return PageWords(text::Fill(text::Tr("{1} {2}"), {kind, Number(number)}));
   }
@@ -420,13 +421,7 @@ Message AnswersProblem(const BookOptions& o, int total_pages, bool samurai) {
     return Message("answers a page are 4, 6, 9 or 12 in a Standard book, not {1}", {Number(per)});
   }
   // The smallest digits of the book: its answers' (on the page that leaves them least room).
-  const Type& type = TypeOf(o);
-  auto digits = [&](int count) {
-    Box content = ContentOf(o, 2, total_pages);
-    Arrangement a = ArrangementOf(count);
-    double side = BlockSide(AnswerArea(content, type), a.rows, a.columns, type.answer_heading_band);
-    return DigitSize(side / (samurai ? 21 : 9));
-  };
+  auto digits = [&](int count) { return AnswerDigits(o, total_pages, count, samurai); };
   if (o.layout.large_print) {
     if (digits(per) >= kLargeDigits) return Message();
     return Message(

@@ -66,15 +66,19 @@ std::pair<double, double> Place(const Box& area, Arrangement a, int k, double si
   return {x0 + (k % a.columns) * (block_w + kGap), y0 + (k / a.columns) * (block_h + kGap)};
 }
 
+int AnswerDigits(const BookOptions& o, int total_pages, int count, bool samurai) {
+  const Type& type = TypeOf(o);
+  const Box content = ContentOf(o, 2, total_pages);
+  const Arrangement a = ArrangementOf(count);
+  const double side =
+      BlockSide(AnswerArea(content, type), a.rows, a.columns, type.answer_heading_band);
+  return DigitSize(side / (samurai ? 21 : 9));
+}
+
 int LargePrintAnswers(const BookOptions& o, bool samurai) {
   // On the widest gutter any page count has, so that the choice holds whatever the count.
-  const Type& type = TypeOf(o);
   for (int count : {4, 2}) {
-    const Box content = ContentOf(o, 2, 828);
-    const Arrangement a = ArrangementOf(count);
-    const double side =
-        BlockSide(AnswerArea(content, type), a.rows, a.columns, type.answer_heading_band);
-    if (DigitSize(side / (samurai ? 21 : 9)) >= kLargeDigits) return count;
+    if (AnswerDigits(o, 828, count, samurai) >= kLargeDigits) return count;
   }
   return 1;
 }

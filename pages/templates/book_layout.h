@@ -48,6 +48,10 @@ Arrangement ArrangementOf(int count);
 // The top-left corner of block `k` of an arrangement of blocks `side` wide in `area`, centred.
 std::pair<double, double> Place(const Box& area, Arrangement a, int k, double side, double band);
 
+// The digit size of answers `count` a page of a Standard or Samurai part, on the answer page
+// that leaves them least room in a book of `total_pages`.
+int AnswerDigits(const BookOptions& options, int total_pages, int count, bool samurai);
+
 // The answers a page of a large-print book's Standard or Samurai parts: the most of 4, 2 and 1
 // whose digits print at 16 pt or more on its paper.
 int LargePrintAnswers(const BookOptions& options, bool samurai);

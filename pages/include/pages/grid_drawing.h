@@ -29,6 +29,11 @@ class GridCanvas {
 
 // How far inside its cells a cage's outline runs, as a share of the cell.
 inline constexpr double kCageInset = 0.09;
+// A cage's sum in a cell `side` inches wide: a fifth of the cell, and never under 7 pt.
+inline int CageSumPoints(double side) {
+  const double points = 0.2 * side * 72;
+  return points < 7 ? 7 : static_cast<int>(points + 0.5);
+}
 
 // A puzzle's grid, `side` wide from (x, y): the cells its kind shades and the cell `marked`
 // (row * n + column, -1 for none), every cell rule light, the region borders heavy over them
