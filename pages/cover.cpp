@@ -341,6 +341,14 @@ class CoverCanvas : public GridCanvas {
       pdf_.Rule(x, y, x, y + length, points, ink_);
     }
   }
+  void FaintRule(bool across, double x, double y, double length) override {
+    const Cmyk grey{0, 0, 0, 0.45};
+    if (across) {
+      pdf_.Rule(x, y, x + length, y, 0.75, grey);
+    } else {
+      pdf_.Rule(x, y, x, y + length, 0.75, grey);
+    }
+  }
   void CageRule(bool across, double x, double y, double length) override {
     if (across) {
       pdf_.Rule(x, y, x + length, y, 0.6, ink_, 2);

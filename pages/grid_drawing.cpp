@@ -61,9 +61,17 @@ void DrawGrid(GridCanvas& canvas, const puzzle::Puzzle& puzzle, bool solution, d
   // The shading first, under the rules and digits.
   for (int cell : kind.shaded) canvas.Shade(x + cell % n * c, y + cell / n * c, c);
   if (marked >= 0) canvas.Shade(x + marked % n * c, y + marked / n * c, c);
+  // A solution is drawn without its cages, as the other kinds' solutions are: the digits are
+  // the answer.
+  const bool cages = !solution && !puzzle.cages.empty();
   for (int k = 0; k <= n; ++k) {
-    canvas.Rule(true, x, y + k * c, n * c, false);
-    canvas.Rule(false, x + k * c, y, n * c, false);
+    if (cages) {
+      canvas.FaintRule(true, x, y + k * c, n * c);
+      canvas.FaintRule(false, x + k * c, y, n * c);
+    } else {
+      canvas.Rule(true, x, y + k * c, n * c, false);
+      canvas.Rule(false, x + k * c, y, n * c, false);
+    }
   }
   for (const puzzle::GridGeometry::BorderRun& run : geometry.BorderRuns()) {
     if (run.across) {
@@ -72,7 +80,9 @@ void DrawGrid(GridCanvas& canvas, const puzzle::Puzzle& puzzle, bool solution, d
       canvas.Rule(false, x + run.line * c, y + run.from * c, (run.to - run.from) * c, true);
     }
   }
-  for (const puzzle::Cage& cage : puzzle.cages) DrawCage(canvas, cage, n, x, y, c);
+  if (cages) {
+    for (const puzzle::Cage& cage : puzzle.cages) DrawCage(canvas, cage, n, x, y, c);
+  }
   for (int r = 0; r < n; ++r) {
     for (int col = 0; col < n; ++col) {
       const auto at = static_cast<size_t>(r * n + col);

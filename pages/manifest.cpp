@@ -133,7 +133,20 @@ std::string ManifestText(const BookRequest& request, const BookMaker& maker,
       if (puzzle::IsVariant(kind)) {
         entry["variant"] = puzzle::KindTitle(kind);
         entry["size"] = p.puzzle.n;
-        if (!p.puzzle.regions.empty()) entry["layout"] = puzzle::RegionsText(p.puzzle);
+        // A Jigsaw's regions or a Killer's cage map, as its bank line writes them; and a
+        // Killer's cages, each with its sum and its cells as rows and columns from 1.
+        const std::string layout = puzzle::LayoutText(p.puzzle);
+        if (!layout.empty()) entry["layout"] = layout;
+        if (!p.puzzle.cages.empty()) {
+          json cages = json::array();
+          for (const puzzle::Cage& cage : puzzle::FromLine(kind, puzzle::LineOf(p.puzzle)).cages) {
+            json cells = json::array();
+            for (int cell : cage.cells)
+              cells.push_back({cell / p.puzzle.n + 1, cell % p.puzzle.n + 1});
+            cages.push_back({{"sum", cage.sum}, {"cells", std::move(cells)}});
+          }
+          entry["cages"] = std::move(cages);
+        }
       }
       // Row by row as printed.
       entry["puzzle"] = puzzle::Symbols(p.puzzle.givens);

@@ -51,19 +51,23 @@ void Sheet::TextIn(const std::string& text, double left, double top, double widt
   t->SetWidth(Length(width));
 }
 
-void Sheet::HLine(double left, double width, int line_width, double top) const {
+void Sheet::HLine(double left, double width, int line_width, double top,
+                  report::TColor color) const {
   TReportHLine* h = CreateItem<TReportHLine>(page);
   h->SetLeft(X(left));
   h->SetWidth(Length(width));
   h->SetLineWidth(Length(line_width));
+  if (color != 0) h->SetPenColor(color);
   h->SetTop(Y(top));
 }
 
-void Sheet::VLine(double top, double height, int line_width, double left) const {
+void Sheet::VLine(double top, double height, int line_width, double left,
+                  report::TColor color) const {
   TReportVLine* v = CreateItem<TReportVLine>(page);
   v->SetTop(Y(top));
   v->SetHeight(Length(height));
   v->SetLineWidth(Length(line_width));
+  if (color != 0) v->SetPenColor(color);
   v->SetLeft(X(left));
 }
 

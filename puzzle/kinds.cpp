@@ -64,6 +64,12 @@ const std::vector<Move>& FourMoveList() {
   return moves;
 }
 
+// Killer's cage layouts keep their symmetry under the half turn through every scramble.
+const std::vector<Move>& KillerMoveList() {
+  static const std::vector<Move> moves = HalfTurnMoves();
+  return moves;
+}
+
 // The classic levels' banks: Easy and Standard share the second.
 constexpr std::array<int, 6> kClassicBanks = {0, 1, 1, 2, 3, 4};
 
@@ -200,8 +206,31 @@ KindInfo HyperKind() {
   return k;
 }
 
+// Killer Sudoku: cages over an empty grid, laid out symmetric under the half turn, scrambled by
+// the moves that keep that symmetry; its digits are never relabelled (the sums would change).
+KindInfo KillerKind() {
+  KindInfo k;
+  k.kind = PuzzleKind::kKiller, k.key = "killer", k.title = Msg("Killer Sudoku"),
+  k.caption = MsgC("kind", "Killer"), k.help = Msg("cages with sums, no givens");
+  k.genre = MsgC("genre", "KILLER SUDOKU");
+  k.variant = true;
+  k.bank_of_level = {0, 1, 2, 3, -1, -1}, k.banks = 4, k.bank_prefix = "killer";
+  k.houses = Msg("its row, its column, its box or its cage");
+  k.rules =
+      Msg("Killer Sudoku prints no digits, only cages: groups of cells outlined by dashed "
+          "lines, each with its sum in its corner. Fill every cell with a digit from 1 to 9 so "
+          "that each row, each column and each box of 3 x 3 cells holds every digit exactly "
+          "once, the digits of each cage add up to its sum, and no digit repeats within a cage.");
+  k.geometry = ClassicGeometry;
+  k.caged = true;
+  k.relabel = false;
+  k.moves = KillerMoveList;
+  return k;
+}
+
 std::vector<KindInfo> MakeKinds() {
-  return {StandardKind(), SamuraiKind(), XKind(), JigsawKind(), SixKind(), FourKind(), HyperKind()};
+  return {StandardKind(), SamuraiKind(), XKind(),     JigsawKind(),
+          SixKind(),      FourKind(),    HyperKind(), KillerKind()};
 }
 
 }  // namespace

@@ -14,6 +14,30 @@ size_t Transposed(size_t at, int n) {
   return (at % size) * size + at / size;
 }
 
+// The symbols of a cage map: cage 0.. as "0".."9", "a".."z", "A".."Z".
+constexpr std::string_view kCageSymbols =
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// The cages of a cage map over `solution`, numbered as the map numbers them: each cage's cells
+// in reading order and its sum its solution digits'.
+std::vector<Cage> CagesOfMap(std::string_view map, const std::vector<uint8_t>& solution) {
+  std::vector<Cage> cages;
+  for (size_t cell = 0; cell < map.size(); ++cell) {
+    const size_t cage = kCageSymbols.find(map[cell]);
+    if (cage == std::string_view::npos) {
+      throw std::invalid_argument("a cage map names cages by 0-9, a-z and A-Z, not '" +
+                                  std::string(1, map[cell]) + "'");
+    }
+    if (cage > cages.size()) {
+      throw std::invalid_argument("a cage map numbers its cages in the order they first come");
+    }
+    if (cage == cages.size()) cages.emplace_back();
+    cages[cage].cells.push_back(static_cast<int>(cell));
+    cages[cage].sum += solution[cell];
+  }
+  return cages;
+}
+
 }  // namespace
 
 char Symbol(int digit) {
@@ -49,7 +73,8 @@ std::vector<uint8_t> CellsOf(std::string_view symbols, int n) {
 Puzzle FromLine(PuzzleKind kind, std::string_view line) {
   const KindInfo& k = KindOf(kind);
   const int n = k.size, cells = n * n;
-  const size_t length = static_cast<size_t>(k.own_layout ? 2 * cells + 1 : cells);
+  const bool layout = k.own_layout || k.caged;
+  const size_t length = static_cast<size_t>(layout ? 2 * cells + 1 : cells);
   if (line.size() != length) {
     throw std::invalid_argument("a " + KindTitle(kind) + " line has " + text::Number(length) +
                                 " characters, not " + text::Number(line.size()));
@@ -73,10 +98,15 @@ Puzzle FromLine(PuzzleKind kind, std::string_view line) {
                                   std::string(1, static_cast<char>('A' + n - 1)));
     }
   }
+  if (layout && line[static_cast<size_t>(cells)] != ' ') {
+    throw std::invalid_argument("a " + KindTitle(kind) +
+                                " line's puzzle and layout are parted by a space");
+  }
+  if (k.caged) {
+    p.cages = CagesOfMap(line.substr(static_cast<size_t>(cells) + 1), p.solution);
+    GeometryOf(p);  // each cage's sum is one its cells can hold
+  }
   if (k.own_layout) {
-    if (line[static_cast<size_t>(cells)] != ' ') {
-      throw std::invalid_argument("a Jigsaw line's puzzle and layout are parted by a space");
-    }
     for (char c : line.substr(static_cast<size_t>(cells) + 1)) {
       if (c < '1' || c >= '1' + n) {
         throw std::invalid_argument("a Jigsaw layout names regions 1.." + text::Number(n) +
@@ -97,7 +127,7 @@ std::string LineOf(const Puzzle& p) {
     line[i] =
         p.givens[at] != 0 ? Symbol(p.givens[at]) : static_cast<char>('A' + p.solution[at] - 1);
   }
-  if (k.own_layout) line += " " + RegionsText(p);
+  if (k.own_layout || k.caged) line += " " + LayoutText(p);
   return line;
 }
 
@@ -120,7 +150,7 @@ std::string ClassicText(const std::vector<uint8_t>& cells) {
 }
 
 Puzzle FromTexts(PuzzleKind kind, std::string_view givens, std::string_view solution,
-                 std::string_view regions) {
+                 std::string_view layout) {
   Puzzle p;
   p.kind = kind;
   p.n = KindOf(kind).size;
@@ -129,7 +159,14 @@ Puzzle FromTexts(PuzzleKind kind, std::string_view givens, std::string_view solu
   for (uint8_t d : p.solution) {
     if (d == 0) throw std::invalid_argument("a solution has every cell filled");
   }
-  for (char c : regions) p.regions.push_back(static_cast<uint8_t>(c >= '1' ? c - '1' : 0xff));
+  const KindInfo& k = KindOf(kind);
+  if (k.caged) {
+    if (layout.size() != p.solution.size())
+      throw std::invalid_argument("a cage map has one symbol a cell");
+    p.cages = CagesOfMap(layout, p.solution);
+  } else if (k.own_layout) {
+    for (char c : layout) p.regions.push_back(static_cast<uint8_t>(c >= '1' ? c - '1' : 0xff));
+  }
   // Back from its bank line, which holds the line's checks (a Jigsaw's regions among them).
   return FromLine(kind, LineOf(p));
 }
@@ -138,6 +175,32 @@ std::string RegionsText(const Puzzle& p) {
   std::string out;
   for (uint8_t r : p.regions) out.push_back(static_cast<char>('1' + r));
   return out;
+}
+
+std::string CageMapText(const Puzzle& p) {
+  if (p.cages.empty()) return std::string();
+  std::vector<int> cage_of(static_cast<size_t>(p.Cells()), -1);
+  for (size_t c = 0; c < p.cages.size(); ++c) {
+    for (int cell : p.cages[c].cells) cage_of.at(static_cast<size_t>(cell)) = static_cast<int>(c);
+  }
+  std::vector<int> number(p.cages.size(), -1);
+  int next = 0;
+  std::string out;
+  for (int cage : cage_of) {
+    if (cage < 0) throw std::invalid_argument("a cell in no cage");
+    int& n = number[static_cast<size_t>(cage)];
+    if (n < 0) n = next++;
+    if (static_cast<size_t>(n) >= kCageSymbols.size()) {
+      throw std::invalid_argument("more cages than a cage map can name");
+    }
+    out.push_back(kCageSymbols[static_cast<size_t>(n)]);
+  }
+  return out;
+}
+
+std::string LayoutText(const Puzzle& p) {
+  const KindInfo& k = KindOf(p.kind);
+  return k.caged ? CageMapText(p) : k.own_layout ? RegionsText(p) : std::string();
 }
 
 GridGeometry GeometryOf(const Puzzle& p) {

@@ -186,6 +186,27 @@ std::string VariantForm(PuzzleKind kind, std::string_view line) {
   std::string best;
   std::vector<int> digits(static_cast<size_t>(p.n));
   const bool relabel = KindOf(kind).relabel;
+  if (!relabel && !KindOf(kind).lines_by_columns) {
+    // Without relabelling a moved line's cells are the line's own, moved: only the moves that
+    // give the least cells need the rest of their line (its layout) worked out.
+    const std::vector<Move>& moves = Moves(kind);
+    std::vector<const Move*> least;
+    std::string least_cells, cells(static_cast<size_t>(p.Cells()), ' ');
+    for (const Move& m : moves) {
+      for (size_t i = 0; i < cells.size(); ++i) cells[i] = line[static_cast<size_t>(m[i])];
+      if (least.empty() || cells < least_cells) {
+        least_cells = cells;
+        least.clear();
+      }
+      if (cells == least_cells) least.push_back(&m);
+    }
+    std::iota(digits.begin(), digits.end(), 1);
+    for (const Move* m : least) {
+      const std::string candidate = LineOf(Apply(p, *m, digits));
+      if (best.empty() || candidate < best) best = candidate;
+    }
+    return best;
+  }
   for (const Move& m : Moves(kind)) {
     // Relabelled so that the moved solution's digits first appear in the order 1, 2, 3, ...
     std::iota(digits.begin(), digits.end(), 1);

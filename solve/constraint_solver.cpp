@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace quorvel::solve {
 
@@ -21,14 +22,25 @@ ConstraintSolver::ConstraintSolver(const puzzle::GridGeometry& geometry)
     for (int cell : houses_[h])
       houses_of_[static_cast<size_t>(cell)].push_back(static_cast<int>(h));
   }
-  for (const puzzle::Cage& cage : geometry.Cages()) {
-    cages_.push_back(cage.cells);
-    std::vector<uint16_t>& sets = cage_sets_.emplace_back();
-    const int k = static_cast<int>(cage.cells.size());
-    for (uint16_t set = 1; set != 0 && set <= all_; ++set) {
-      int sum = 0;
-      for (int d = 1; d <= n_; ++d) sum += (set >> (d - 1) & 1) ? d : 0;
-      if (std::popcount(set) == k && sum == cage.sum) sets.push_back(set);
+  for (const puzzle::Cage& cage : geometry.Cages()) AddSumSet(cage.cells, cage.sum);
+  // Each house's hidden cage: the cells it keeps besides the cages wholly inside it hold
+  // different digits adding up to the house's sum less those cages' sums. Solving from no given
+  // digit, these prune as much as the cages themselves.
+  if (!geometry.Cages().empty()) {
+    const int house_sum = n_ * (n_ + 1) / 2;
+    for (const std::vector<int>& house : houses_) {
+      if (static_cast<int>(house.size()) != n_) continue;
+      std::vector<int> rest = house;
+      int sum = house_sum;
+      for (const puzzle::Cage& cage : geometry.Cages()) {
+        const bool inside = std::all_of(cage.cells.begin(), cage.cells.end(), [&](int cell) {
+          return std::find(house.begin(), house.end(), cell) != house.end();
+        });
+        if (!inside) continue;
+        sum -= cage.sum;
+        for (int cell : cage.cells) rest.erase(std::find(rest.begin(), rest.end(), cell));
+      }
+      if (!rest.empty() && rest.size() < house.size()) AddSumSet(rest, sum);
     }
   }
   for (int cell = 0; cell < cells_; ++cell) {
@@ -46,6 +58,17 @@ ConstraintSolver::ConstraintSolver(const puzzle::GridGeometry& geometry)
     }
     std::sort(peers.begin(), peers.end());
     peers.erase(std::unique(peers.begin(), peers.end()), peers.end());
+  }
+}
+
+void ConstraintSolver::AddSumSet(const std::vector<int>& cells, int sum) {
+  cages_.push_back(cells);
+  std::vector<uint16_t>& sets = cage_sets_.emplace_back();
+  const int k = static_cast<int>(cells.size());
+  for (uint16_t set = 1; set != 0 && set <= all_; ++set) {
+    int total = 0;
+    for (int d = 1; d <= n_; ++d) total += (set >> (d - 1) & 1) ? d : 0;
+    if (std::popcount(set) == k && total == sum) sets.push_back(set);
   }
 }
 
@@ -132,9 +155,9 @@ bool ConstraintSolver::HiddenSingles(State& s) const {
   return true;
 }
 
-void ConstraintSolver::Search(State& s, int limit, int& found,
-                              std::vector<uint8_t>* solution) const {
-  if (!HiddenSingles(s)) return;
+void ConstraintSolver::Search(State& s, int limit, int& found, std::vector<uint8_t>* solution,
+                              long& nodes) const {
+  if (--nodes < 0 || !HiddenSingles(s)) return;
   // The open cell with the fewest candidates.
   int best = -1, fewest = 99;
   for (int cell = 0; cell < cells_; ++cell) {
@@ -146,10 +169,10 @@ void ConstraintSolver::Search(State& s, int limit, int& found,
     if (found++ == 0 && solution) *solution = s.digit;
     return;
   }
-  for (uint16_t c = s.candidates[static_cast<size_t>(best)]; c != 0 && found < limit;
+  for (uint16_t c = s.candidates[static_cast<size_t>(best)]; c != 0 && found < limit && nodes >= 0;
        c = static_cast<uint16_t>(c & (c - 1))) {
     State next = s;
-    if (Assign(next, best, std::countr_zero(c) + 1)) Search(next, limit, found, solution);
+    if (Assign(next, best, std::countr_zero(c) + 1)) Search(next, limit, found, solution, nodes);
   }
 }
 
@@ -215,7 +238,7 @@ int ConstraintSolver::CountSolutions(std::string_view puzzle, int limit,
 }
 
 int ConstraintSolver::CountSolutions(const std::vector<uint8_t>& givens, int limit,
-                                     std::vector<uint8_t>* solution) const {
+                                     std::vector<uint8_t>* solution, long node_limit) const {
   if (static_cast<int>(givens.size()) != cells_ || limit < 1) return 0;
   State s = Start();
   for (int cell = 0; cell < cells_; ++cell) {
@@ -226,8 +249,9 @@ int ConstraintSolver::CountSolutions(const std::vector<uint8_t>& givens, int lim
     if (!Assign(s, cell, d)) return 0;
   }
   int found = 0;
-  Search(s, limit, found, solution);
-  return found;
+  long nodes = node_limit < 0 ? std::numeric_limits<long>::max() : node_limit;
+  Search(s, limit, found, solution, nodes);
+  return nodes < 0 ? -1 : found;
 }
 
 }  // namespace quorvel::solve

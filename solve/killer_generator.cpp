@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 
+#include "puzzle/puzzle.h"
+#include "puzzle/variant.h"
 #include "solve/constraint_solver.h"
+#include "solve/generator.h"
 
 namespace quorvel::solve {
 namespace {
@@ -151,9 +155,14 @@ std::string KillerProblem(const KillerGrid& grid) {
 
 namespace {
 
+// A layout whose uniqueness takes longer to prove than this is given up: the search's steps
+// grow fast with the largest cages, and a layout a solver needs so long for is no pleasure.
+constexpr long kMostSteps = 4000;
+
+// The layout's solutions, counted up to `limit`; -1 when the search runs past kMostSteps.
 int Solutions(const std::vector<puzzle::Cage>& cages, int limit) {
   return ConstraintSolver(KillerGeometry(cages))
-      .CountSolutions(std::vector<uint8_t>(kCells, 0), limit);
+      .CountSolutions(std::vector<uint8_t>(kCells, 0), limit, nullptr, kMostSteps);
 }
 
 puzzle::Cage CageOf(std::vector<int> cells, const std::vector<uint8_t>& solution) {
@@ -232,7 +241,16 @@ std::optional<KillerGrid> KillerAttempt(const KillerShape& shape, uint64_t seed,
   // The cages alone, without a given, must leave exactly one solution: while they leave more,
   // one of the largest cages and its twin are split, a few times at most.
   for (int split = 0; split <= shape.most_splits; ++split) {
-    if (Solutions(grid.cages, 2) == 1) return grid;
+    const int solutions = Solutions(grid.cages, 2);
+    if (solutions == 1) {
+      // Splitting may leave cells alone: a layout of more single cells than its shape allows
+      // reads as givens.
+      const auto alone = std::count_if(grid.cages.begin(), grid.cages.end(),
+                                       [](const puzzle::Cage& c) { return c.cells.size() == 1; });
+      if (alone > shape.most_single) break;
+      return grid;
+    }
+    if (solutions < 0) break;
     if (split == shape.most_splits || !SplitLargest(grid.cages, grid.solution, rng)) break;
   }
   return std::nullopt;
@@ -268,6 +286,48 @@ int KillerLevelOf(const ConstraintGrade& grade) {
     return used("rule of 45") ? 2 : 1;
   }
   return 0;
+}
+
+KillerShape KillerShapeOf(int level) {
+  if (level < 0 || level > 3) throw std::out_of_range("Killer has levels 0..3");
+  KillerShape shape;
+  shape.smallest = 2;
+  shape.largest = 3 + level;
+  // Very Easy may keep up to four cells alone, its easiest entry points.
+  shape.most_single = level == 0 ? 4 : 2;
+  shape.most_splits = 8;
+  return shape;
+}
+
+std::string KillerLine(const KillerGrid& grid) {
+  puzzle::Puzzle p;
+  p.kind = puzzle::PuzzleKind::kKiller;
+  p.givens.assign(kCells, 0);
+  p.solution = grid.solution;
+  p.cages = grid.cages;
+  return puzzle::LineOf(p);
+}
+
+std::optional<std::string> KillerBankAttempt(int level, uint64_t seed, uint64_t index) {
+  const std::optional<KillerGrid> grid = KillerAttempt(KillerShapeOf(level), seed, index);
+  if (!grid) return std::nullopt;
+  const int graded = KillerLevelOf(GradeKiller(grid->cages));
+  if (graded < 0 || (level < 3 ? graded != level : graded < level)) return std::nullopt;
+  return KillerLine(*grid);
+}
+
+std::vector<std::string> BuildKillerBank(
+    int level, int count, uint64_t seed, int jobs,
+    const std::function<void(int found, uint64_t tried)>& progress) {
+  KillerShapeOf(level);
+  return CollectLines(
+      count, jobs, false,
+      [&](uint64_t index) -> std::optional<Accepted> {
+        std::optional<std::string> line = KillerBankAttempt(level, seed, index);
+        if (!line) return std::nullopt;
+        return Accepted{*line, puzzle::VariantForm(puzzle::PuzzleKind::kKiller, *line)};
+      },
+      progress);
 }
 
 }  // namespace quorvel::solve

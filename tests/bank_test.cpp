@@ -18,6 +18,7 @@
 #include "solve/constraint_solver.h"
 #include "solve/generator.h"
 #include "solve/grader.h"
+#include "solve/killer_generator.h"
 #include "solve/solver.h"
 #include "solve/variant_generator.h"
 #include "test_util.h"
@@ -129,6 +130,7 @@ TEST(Banks, EveryVariantLineIsUniqueGradedInRangeAndNoPuzzleRepeats) {
   const puzzle::BankSet& banks = banks::BuiltInBanks();
   for (int v = 0; v < puzzle::kVariantBankCount; ++v) {
     const auto [kind, b] = puzzle::VariantBankAt(v);
+    if (puzzle::KindOf(kind).caged) continue;  // grown as cage layouts: proven below
     const VariantSpec spec = VariantSpecFor(kind, b);
     const std::string name = puzzle::BankName(kind, b);
     const int index = puzzle::BankSet::kClassicBanks + v;
@@ -167,6 +169,48 @@ TEST(Banks, EveryVariantLineIsUniqueGradedInRangeAndNoPuzzleRepeats) {
     if (kind == puzzle::PuzzleKind::kJigsaw) {
       EXPECT_GE(layouts.size(), 200u) << name;
       std::cout << name << ": " << layouts.size() << " different layouts\n";
+    }
+  }
+}
+
+// Every Killer line: a sound layout (cages connected, no digit twice in a cage, each sum its
+// cells' digits, every cell in one cage, symmetric under the half turn), no given digit, one
+// solution from the cages alone, graded by logic to its bank's level, and no puzzle twice in a
+// bank under the kind's moves.
+TEST(Banks, EveryKillerLineIsASoundUniqueLayoutOfItsLevel) {
+  const testing::BankAudit audit("killer_banks");
+  const puzzle::BankSet& banks = banks::BuiltInBanks();
+  const puzzle::KindInfo& killer = puzzle::KindOf(puzzle::PuzzleKind::kKiller);
+  for (int level : puzzle::Levels(killer.kind)) {
+    const int bank = killer.bank_of_level[static_cast<size_t>(level)];
+    const std::string name = puzzle::BankName(killer.kind, bank);
+    const int index = puzzle::BankSet::IndexOf(killer.kind, level);
+    const std::vector<std::string_view>& lines = banks.Bank(index);
+    ASSERT_GE(lines.size(), 1000u) << name;
+    std::map<std::string, size_t> forms;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string where = name + " line " + std::to_string(i + 1);
+      const puzzle::Puzzle p = puzzle::FromLine(killer.kind, lines[i]);
+      ASSERT_EQ(puzzle::LineOf(p), lines[i]) << where;
+      ASSERT_EQ(KillerProblem({p.solution, p.cages}), "") << where;
+      ASSERT_TRUE(std::all_of(p.givens.begin(), p.givens.end(), [](uint8_t d) { return d == 0; }));
+      const std::string form = puzzle::VariantForm(killer.kind, lines[i]);
+      EXPECT_EQ(banks.Form(index, static_cast<uint32_t>(i)), form) << where;
+      auto [at, added] = forms.emplace(form, i + 1);
+      EXPECT_TRUE(added) << where << " is line " << at->second << " under a symmetry";
+      if (!audit.Audits(i, lines.size())) continue;
+      std::vector<uint8_t> found;
+      ASSERT_EQ(ConstraintSolver(puzzle::GeometryOf(p)).CountSolutions(p.givens, 2, &found), 1)
+          << where;
+      ASSERT_EQ(found, p.solution) << where;
+      const ConstraintGrade grade = GradeKiller(p.cages);
+      EXPECT_EQ(grade.solution, puzzle::Symbols(p.solution)) << where;
+      const int graded = KillerLevelOf(grade);
+      if (level < 3) {
+        EXPECT_EQ(graded, level) << where;
+      } else {
+        EXPECT_GE(graded, level) << where;
+      }
     }
   }
 }

@@ -232,6 +232,12 @@ TEST(ConstraintSolver, CagesOfAFullGridWithoutGivens) {
   EXPECT_TRUE(KeepsCages(moved.solution, moved.cages));
   EXPECT_EQ(ConstraintSolver(puzzle::GeometryOf(moved)).CountSolutions(moved.givens, 2), count);
 
+  // A search given a number of steps says so when it would need more (-1), and counts as
+  // before when they suffice.
+  const ConstraintSolver empty(GridGeometry::Classic());
+  EXPECT_EQ(empty.CountSolutions(std::vector<uint8_t>(81), 2, nullptr, 3), -1);
+  EXPECT_EQ(empty.CountSolutions(std::vector<uint8_t>(81), 2, nullptr, 1000), 2);
+
   // Cages that no digits can fill are refused when they are added.
   GridGeometry g = GridGeometry::Boxes(4, 2, 2);
   for (const puzzle::Cage& bad :

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <optional>
 #include <regex>
 #include <set>
@@ -551,6 +553,134 @@ TEST_F(WholeBook, TheDocumentInformationIsThePublishers) {
   EXPECT_NE(outlines(Path("screen.pdf")), "0\n");
 }
 
+// The dashed strokes of each page, (x1, y1, x2, y2) in points from the top-left corner.
+std::vector<std::vector<Stroke>> DashedStrokes(const std::string& qdf, double page_height) {
+  std::vector<std::vector<Stroke>> pages;
+  std::istringstream in(qdf);
+  std::string line;
+  bool dashed = false;
+  double mx = 0, my = 0;
+  const std::regex d(R"(^\[([\d. ]*)\] 0 d$)"), m(R"(^([\d.-]+) ([\d.-]+) m$)"),
+      l(R"(^([\d.-]+) ([\d.-]+) l S$)");
+  std::smatch k;
+  while (std::getline(in, line)) {
+    if (line.rfind("%% Contents for page", 0) == 0) pages.emplace_back();
+    if (pages.empty()) continue;
+    if (std::regex_match(line, k, d)) dashed = !k[1].str().empty();
+    if (std::regex_match(line, k, m)) mx = std::stod(k[1]), my = page_height - std::stod(k[2]);
+    if (std::regex_match(line, k, l) && dashed) {
+      pages.back().push_back({mx, my, std::stod(k[1]), page_height - std::stod(k[2]), 0});
+    }
+  }
+  return pages;
+}
+
+// A Killer book read back as a solver would read it: every puzzle's cages from its page (the
+// dashed outlines part the cells into cages, each sum stands in its cage's first cell), the
+// same as the manifest's, with one solution, which its answer page prints.
+TEST_F(WholeBook, KillerCagesReadBackFromThePageAreUniqueAndTheirAnswerSolvesThem) {
+  const std::string pdf = Path("killer.pdf");
+  Result r = Make(
+      "--paper 6x9 --print-ready --front-matter rules --section killer:hard:4:2 "
+      "--section killer:very-easy:2:1 --manifest " +
+      Path("killer.json") + " -o " + pdf);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Shell("qpdf --check " + pdf).status, 0);
+  const std::string text = Shell("pdftotext " + pdf + " -").out;
+  for (const char* words : {"How to Play Killer Sudoku", "the rule of 45", "Hard Killer Sudoku",
+                            "Very Easy Killer Sudoku"}) {
+    EXPECT_NE(text.find(words), std::string::npos) << words;
+  }
+  const json manifest = Manifest("killer.json");
+  ASSERT_EQ(manifest["puzzles"].size(), 6u);
+  const std::vector<std::vector<Stroke>> dashes =
+      DashedStrokes(Shell("qpdf --qdf --object-streams=disable " + pdf + " -").out, 9 * kPt);
+  const std::vector<PageWords> pages = Words(pdf);
+  ASSERT_EQ(dashes.size(), pages.size());
+  std::map<int, std::vector<int>> cage_maps;  // by puzzle: each cell's cage
+  std::map<int, std::map<int, int>> sums;     // by puzzle: the sum at a cage's first cell
+  std::map<int, std::string> answers;
+  for (size_t page = 0; page < pages.size(); ++page) {
+    for (const Block& b : BlocksOf(pages[page])) {
+      if (b.answer_page == 0) {
+        answers[b.number] = FullGrid(b.digits);
+        continue;
+      }
+      const double left = b.heading->x0, cell = (b.right - left) / 9;
+      const double top = b.heading->y0 + 0.26 * kPt;
+      // Two cells side by side lie in different cages where a dashed stroke runs down the
+      // middle of their row just inside either of them; likewise above and below.
+      auto parted = [&](int a, int c) {
+        const bool across = c == a + 1;
+        const double edge = across ? left + (a % 9 + 1) * cell : top + (a / 9 + 1) * cell;
+        const double middle = across ? top + (a / 9 + 0.5) * cell : left + (a % 9 + 0.5) * cell;
+        return std::any_of(dashes[page].begin(), dashes[page].end(), [&](const Stroke& s) {
+          const double at = across ? s.x1 : s.y1, from = across ? s.y1 : s.x1,
+                       to = across ? s.y2 : s.x2;
+          const bool along = across ? s.x1 == s.x2 : s.y1 == s.y2;
+          return along && std::fabs(std::fabs(at - edge) - 0.09 * cell) < 0.5 &&
+                 std::min(from, to) < middle && std::max(from, to) > middle;
+        });
+      };
+      std::vector<int> cage(81);
+      std::iota(cage.begin(), cage.end(), 0);
+      std::function<int(int)> root = [&](int x) {
+        return cage[x] == x ? x : cage[x] = root(cage[x]);
+      };
+      for (int a = 0; a < 81; ++a) {
+        if (a % 9 < 8 && !parted(a, a + 1)) cage[root(a + 1)] = root(a);
+        if (a < 72 && !parted(a, a + 9)) cage[root(a + 9)] = root(a);
+      }
+      for (int a = 0; a < 81; ++a) cage[a] = root(a);
+      cage_maps[b.number] = cage;
+      for (const Word& w : pages[page]) {
+        const bool number =
+            !w.text.empty() &&
+            std::all_of(w.text.begin(), w.text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const int col = static_cast<int>(std::floor((w.x0 - left) / cell));
+        const int row = static_cast<int>(std::floor((w.y0 - top) / cell));
+        if (number && col >= 0 && col < 9 && row >= 0 && row < 9 && w.y0 > top) {
+          sums[b.number][row * 9 + col] = std::stoi(w.text);
+        }
+      }
+    }
+  }
+  ASSERT_EQ(cage_maps.size(), 6u);
+  ASSERT_EQ(answers.size(), 6u);
+  for (const auto& [number, map] : cage_maps) {
+    SCOPED_TRACE("puzzle " + std::to_string(number));
+    // The cages as the page shows them, each sum at its first cell.
+    std::vector<puzzle::Cage> cages;
+    std::map<int, size_t> of_root;
+    for (int cell = 0; cell < 81; ++cell) {
+      auto [at, added] = of_root.emplace(map[cell], cages.size());
+      if (added) {
+        cages.push_back({{}, 0});
+        ASSERT_TRUE(sums[number].count(cell)) << "no sum at the first cell of a cage, " << cell;
+        cages.back().sum = sums[number].at(cell);
+      }
+      cages[at->second].cells.push_back(cell);
+    }
+    EXPECT_EQ(sums[number].size(), cages.size()) << "a sum for each cage, and no other";
+    const json& m = manifest["puzzles"][static_cast<size_t>(number - 1)];
+    ASSERT_EQ(m["cages"].size(), cages.size());
+    for (size_t c = 0; c < cages.size(); ++c) {
+      EXPECT_EQ(m["cages"][c]["sum"], cages[c].sum);
+      std::vector<int> cells;
+      for (const json& rc : m["cages"][c]["cells"])
+        cells.push_back((rc[0].get<int>() - 1) * 9 + rc[1].get<int>() - 1);
+      EXPECT_EQ(cells, cages[c].cells);
+    }
+    puzzle::GridGeometry geometry = puzzle::GridGeometry::Classic();
+    for (const puzzle::Cage& cage : cages) geometry.AddCage(cage);
+    std::string solution;
+    EXPECT_EQ(solve::ConstraintSolver(geometry).CountSolutions(std::string(81, '0'), 2, &solution),
+              1);
+    EXPECT_EQ(solution, answers[number]);
+    EXPECT_EQ(m["solution"], solution);
+  }
+}
+
 TEST_F(WholeBook, BadInputIsRefusedBeforeAnyWork) {
   struct Bad {
     std::string args, says;
@@ -574,7 +704,11 @@ TEST_F(WholeBook, BadInputIsRefusedBeforeAnyWork) {
       {"--section 4x4:hard:10", "4x4 Sudoku has no level hard; its levels are very-easy and easy"},
       {"--section 6x6:expert:4", "its levels are very-easy, easy, standard and hard"},
       {"--section x:hard:10:1c", "candidates are printed for Standard puzzles only"},
-      {"--section kakuro:easy:3", "use standard, samurai, x, jigsaw, 6x6, 4x4 or hyper"},
+      {"--section kakuro:easy:3", "use standard, samurai, x, jigsaw, 6x6, 4x4, hyper or killer"},
+      {"--section killer:expert:4", "its levels are very-easy, easy, standard and hard"},
+      {"--paper 6x9 --section killer:hard:8:4",
+       "Killer Sudoku puzzles 4 a page would leave their cage sums no room on this paper; it "
+       "offers 1 or 2 a page"},
   };
   for (const Bad& b : bad) {
     EXPECT_REFUSED(Book(b.args + " -o " + Path("x.pdf")), b.args, b.says);

@@ -798,8 +798,10 @@ TEST(GridDrawing, ACageIsAClosedOutlineInsideItsCells) {
     std::vector<std::array<double, 4>> stretches;  // x1, y1, x2, y2
     std::vector<std::pair<std::array<double, 2>, std::string>> sums;
     void Shade(double, double, double) override {}
-    void Rule(bool, double, double, double, bool) override {}
+    void Rule(bool, double, double, double, bool heavy) override { plain_cell_rules += !heavy; }
+    void FaintRule(bool, double, double, double) override { ++faint_rules; }
     void Digit(double, double, double, char, bool) override {}
+    int plain_cell_rules = 0, faint_rules = 0;
     void CageRule(bool across, double x, double y, double length) override {
       stretches.push_back({x, y, across ? x + length : x, across ? y : y + length});
     }
@@ -830,6 +832,14 @@ TEST(GridDrawing, ACageIsAClosedOutlineInsideItsCells) {
     EXPECT_EQ(r.sums[0].second, std::to_string(cage.sum));
     EXPECT_EQ(r.sums[0].first[0], cage.cells.front() % 9);
     EXPECT_EQ(r.sums[0].first[1], cage.cells.front() / 9);
+    // Under cages the cell rules are the faint ones; a solution is drawn without its cages.
+    EXPECT_EQ(r.plain_cell_rules, 0);
+    EXPECT_EQ(r.faint_rules, 20);
+    Recorder answer;
+    DrawGrid(answer, p, true, 0, 0, 9);
+    EXPECT_TRUE(answer.stretches.empty());
+    EXPECT_TRUE(answer.sums.empty());
+    EXPECT_EQ(answer.plain_cell_rules, 20);
   }
 }
 

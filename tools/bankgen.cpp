@@ -5,6 +5,7 @@
 
 #include "puzzle/variant.h"
 #include "solve/generator.h"
+#include "solve/killer_generator.h"
 #include "solve/variant_generator.h"
 #include "text/catalogue.h"
 
@@ -60,8 +61,10 @@ int main(int argc, char** argv) {
       lines.push_back(std::move(g.line));
     }
   } else {
-    lines = variant.empty()
-                ? quorvel::solve::BuildBank(level, count, seed, jobs, progress)
+    lines = variant.empty() ? quorvel::solve::BuildBank(level, count, seed, jobs, progress)
+            // A caged kind's banks are grown as cage layouts over complete grids.
+            : quorvel::puzzle::KindOf(*kind).caged
+                ? quorvel::solve::BuildKillerBank(level - 1, count, seed, jobs, progress)
                 : quorvel::solve::BuildVariantBank(*kind, level - 1, count, seed, jobs, progress);
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -31,8 +31,9 @@ using text::Number;
 
 // Rules in dots of the recording's 600 dpi.
 constexpr Sheet::Rules kRules{7, 18};
-// A cage's dashed outline, 0.6 pt.
+// A cage's dashed outline, 0.6 pt black; the cell rules under cages 45% grey.
 constexpr int kCageRule = 5;
+constexpr report::TColor kFaintRule = 0x8C8C8C;
 constexpr double kDots = 600;
 constexpr int kSmallest = static_cast<int>(kSmallestTextPoints);
 const puzzle::GridGeometry& Classic() { return puzzle::GridGeometry::Classic(); }
@@ -103,6 +104,14 @@ class SheetCanvas : public GridCanvas {
       sheet_.HLine(x, length, width, y);
     } else {
       sheet_.VLine(y, length, width, x);
+    }
+  }
+  void FaintRule(bool across, double x, double y, double length) override {
+    const int width = kRules.Width(false);
+    if (across) {
+      sheet_.HLine(x, length, width, y, kFaintRule);
+    } else {
+      sheet_.VLine(y, length, width, x, kFaintRule);
     }
   }
   void CageRule(bool across, double x, double y, double length) override {
@@ -370,6 +379,40 @@ Message ChildrenProblem(const BookOptions& o, int total_pages) {
   return Message();
 }
 
+// A caged kind's cells must hold the cage's sum at 7 pt or more in their top corner and still
+// leave room below it for the digit a solver writes: the sum takes at most 30% of the cell.
+constexpr double kCageSumShare = 0.3;
+
+bool CagesFit(const BookOptions& o, int total_pages, const Section& part) {
+  const Type& type = TypeOf(o);
+  const Arrangement a = ArrangementOf(part.per_page);
+  const double cell =
+      BlockSide(ContentOf(o, 1, total_pages), a.rows, a.columns, type.heading_band) /
+      puzzle::GridSize(part.kind);
+  return CageSumPoints(cell) <= kCageSumShare * cell * 72;
+}
+
+Message CagesProblem(const BookOptions& o, int total_pages) {
+  for (const Section& part : o.Parts()) {
+    if (!puzzle::KindOf(part.kind).caged || CagesFit(o, total_pages, part)) continue;
+    std::vector<std::string> offered;
+    for (int per_page : {1, 2, 4}) {
+      Section other = part;
+      other.per_page = per_page;
+      if (CagesFit(o, total_pages, other)) offered.push_back(Number(per_page));
+    }
+    if (offered.empty()) {
+      return Message("{1} puzzles need larger cells for their cage sums than this paper gives",
+                     {puzzle::KindTitle(part.kind)});
+    }
+    return Message(
+        "{1} puzzles {2} a page would leave their cage sums no room on this paper; it offers {3} "
+        "a page",
+        {puzzle::KindTitle(part.kind), Number(part.per_page), text::OrList(offered)});
+  }
+  return Message();
+}
+
 // The trims large print is offered on, smallest first.
 constexpr Paper kTrims[] = {{5, 8}, {5.5, 8.5}, {6, 9}, {7, 10}, {8, 10}, {8.5, 11}};
 Message LargePrintProblem(const BookOptions& o, int total_pages) {
@@ -474,6 +517,7 @@ Message BookDesignProblem(const BookOptions& o, int total_pages) {
     if (Message problem = LargePrintProblem(o, total_pages)) return problem;
   }
   if (Message problem = ChildrenProblem(o, total_pages)) return problem;
+  if (Message problem = CagesProblem(o, total_pages)) return problem;
   bool standard = false, samurai = false;
   for (const Section& part : o.Parts()) (part.Samurai() ? samurai : standard) = true;
   for (bool kind : {false, true}) {

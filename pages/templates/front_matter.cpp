@@ -335,16 +335,17 @@ int Marked(const puzzle::Puzzle& e) {
   return s ? s->row * e.n + s->column : -1;
 }
 
-// A how-to-play page's example and its solution from `top`, its first step's cell shaded, and
-// the step in words below them, above `bottom`.
+// A how-to-play page's example and its solution from `top`, the cell `marked` of its first step
+// shaded, and the step in words below them, above `bottom`.
 void ExampleAndStep(const Sheet& sheet, const TemplateContext& context, const Column& column,
-                    double top, double bottom, const puzzle::Puzzle& e, const std::string& step) {
+                    double top, double bottom, const puzzle::Puzzle& e, const std::string& step,
+                    int marked) {
   const int size = Sized(context, kRulesSize);
   const double step_height =
       static_cast<double>(Wrap(step, size, column.width).size() + 1) * LineHeight(size);
   top = Examples(sheet, column, top, bottom - step_height, e.n, Sized(context, 9),
                  ExampleDigits(context), [&](bool solution, double x, double y, double side) {
-                   PuzzleGrid(sheet, e, solution, x, y, side, 0, Marked(e));
+                   PuzzleGrid(sheet, e, solution, x, y, side, 0, marked);
                  });
   if (!step.empty()) Paragraph(sheet, column, step, size, top);
 }
@@ -372,7 +373,7 @@ void DrawRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& co
       Sized(context, kRulesSize), top);
   const puzzle::Puzzle e =
       puzzle::FromLine(puzzle::PuzzleKind::kStandard, context.supply.Banks().Bank(0).front());
-  ExampleAndStep(sheet, context, column, top, live.bottom, e, FirstStep(e));
+  ExampleAndStep(sheet, context, column, top, live.bottom, e, FirstStep(e), Marked(e));
 }
 
 void DrawSamuraiRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
@@ -414,6 +415,58 @@ std::string VariantFirstStep(const puzzle::Puzzle& e) {
       {text::Number(s->row + 1), text::Number(s->column + 1), text::Number(s->digit), houses}));
 }
 
+// A step of the rule of 45 in a caged puzzle: a row, column or box whose cages wholly inside it
+// cover all its cells but one, which then holds 45 less their sums.
+struct HouseStep {
+  int type = 0;    // 0 a row, 1 a column, 2 a box
+  int number = 0;  // 1..9: rows from the top, columns from the left, boxes row by row
+  int cell = 0;    // row * 9 + column
+  int sum = 0;     // of the cages inside the house
+  int digit = 0;
+};
+std::optional<HouseStep> RuleOf45Step(const puzzle::Puzzle& e) {
+  if (e.n != 9 || e.cages.empty()) return std::nullopt;
+  for (int type = 0; type < 3; ++type) {
+    for (int h = 0; h < 9; ++h) {
+      std::vector<int> cells;
+      for (int k = 0; k < 9; ++k) {
+        cells.push_back(type == 0   ? h * 9 + k
+                        : type == 1 ? k * 9 + h
+                                    : (h / 3 * 3 + k / 3) * 9 + h % 3 * 3 + k % 3);
+      }
+      auto in_house = [&](int cell) {
+        return std::find(cells.begin(), cells.end(), cell) != cells.end();
+      };
+      std::vector<int> left = cells;
+      int sum = 0;
+      for (const puzzle::Cage& cage : e.cages) {
+        if (!std::all_of(cage.cells.begin(), cage.cells.end(), in_house)) continue;
+        sum += cage.sum;
+        for (int cell : cage.cells) left.erase(std::find(left.begin(), left.end(), cell));
+      }
+      if (left.size() == 1) {
+        return HouseStep{type, h + 1, left.front(), sum,
+                         e.solution[static_cast<size_t>(left.front())]};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// A caged example's first step in words: the rule of 45 on one house.
+std::string RuleOf45Words(const HouseStep& s) {
+  const std::string house = text::Fill(text::Tr(s.type == 0   ? text::Msg("row {1}")
+                                                : s.type == 1 ? text::Msg("column {1}")
+                                                              : text::Msg("box {1}")),
+                                       {text::Number(s.number)});
+  return PageWords(text::Fill(
+      text::Tr("A first step, the rule of 45: the digits of a row, a column or a box add up to "
+               "45. The cages wholly inside {1} add up to {2} and cover all of it but the shaded "
+               "cell, in row {3}, column {4}; so that cell holds 45 - {2} = {5}."),
+      {house, text::Number(s.sum), text::Number(s.cell / 9 + 1), text::Number(s.cell % 9 + 1),
+       text::Number(s.digit)}));
+}
+
 }  // namespace
 
 void DrawVariantRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {
@@ -430,10 +483,21 @@ void DrawVariantRulesPage(const Sheet& sheet, const PageSpec& spec, TemplateCont
                                      "logic alone finds it. The answers are at the back of the "
                                      "book.")),
                   Sized(context, kRulesSize), top);
-  // The example is the same in every book: the first line of the variant's easiest bank.
-  const int bank = puzzle::BankSet::IndexOf(kind, 0);
+  // The example is the same in every book: the first line of the variant's easiest bank; for a
+  // caged kind the first whose cages show a step of the rule of 45.
+  const int bank = puzzle::BankSet::IndexOf(kind, puzzle::Levels(kind).front());
+  if (puzzle::KindOf(kind).caged) {
+    for (std::string_view line : context.supply.Banks().Bank(bank)) {
+      const puzzle::Puzzle e = puzzle::FromLine(kind, line);
+      if (const std::optional<HouseStep> step = RuleOf45Step(e)) {
+        ExampleAndStep(sheet, context, column, top, live.bottom, e, RuleOf45Words(*step),
+                       step->cell);
+        return;
+      }
+    }
+  }
   const puzzle::Puzzle e = puzzle::FromLine(kind, context.supply.Banks().Bank(bank).front());
-  ExampleAndStep(sheet, context, column, top, live.bottom, e, VariantFirstStep(e));
+  ExampleAndStep(sheet, context, column, top, live.bottom, e, VariantFirstStep(e), Marked(e));
 }
 
 void DrawSectionOpener(const Sheet& sheet, const PageSpec& spec, TemplateContext& context) {

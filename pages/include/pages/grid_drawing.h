@@ -17,6 +17,9 @@ class GridCanvas {
   virtual void Shade(double left, double top, double side) = 0;
   // A rule `length` long from (x, y): across the page or down it; heavy where regions meet.
   virtual void Rule(bool across, double x, double y, double length, bool heavy) = 0;
+  // A cell rule of a grid whose cages are drawn: lighter than the cages' outlines, so that the
+  // eye follows the cages, and still plain at print size.
+  virtual void FaintRule(bool across, double x, double y, double length) = 0;
   // `digit` in the cell `side` square from (left, top): one of the puzzle's givens, or a digit
   // its solution fills in.
   virtual void Digit(double left, double top, double side, char digit, bool given) = 0;

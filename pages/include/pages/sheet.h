@@ -45,8 +45,9 @@ struct Sheet {
   void TextIn(const std::string& text, double left, double top, double width, int size,
               report::TPrintJustify justify) const;
   // Rules `width` long (or `height` tall) and `line_width` hundredths of an inch thick.
-  void HLine(double left, double width, int line_width, double top) const;
-  void VLine(double top, double height, int line_width, double left) const;
+  void HLine(double left, double width, int line_width, double top, report::TColor color = 0) const;
+  void VLine(double top, double height, int line_width, double left,
+             report::TColor color = 0) const;
   // The same, dashed.
   void DashedLine(bool across, double x, double y, double length, int line_width) const;
 

@@ -16,13 +16,13 @@
 
 namespace quorvel::puzzle {
 
-// Standard and Samurai, then the variants: X-Sudoku, Jigsaw, the 4 x 4 and 6 x 6 grids, and
-// Hyper Sudoku.
-enum class PuzzleKind { kStandard, kSamurai, kX, kJigsaw, kFour, kSix, kHyper };
+// Standard and Samurai, then the variants: X-Sudoku, Jigsaw, the 4 x 4 and 6 x 6 grids, Hyper
+// Sudoku and Killer Sudoku.
+enum class PuzzleKind { kStandard, kSamurai, kX, kJigsaw, kFour, kSix, kHyper, kKiller };
 
 // The variants' banks in all, the sum of their entries' `banks` (the table is checked against
 // it when it is made): the bank files are compiled in and numbered after the five classic ones.
-inline constexpr int kVariantBankCount = 21;
+inline constexpr int kVariantBankCount = 25;
 // The book design's ladder banks in all: six (one a level) for each kind with a ladder, numbered
 // after the variants' banks.
 inline constexpr int kLadderBankCount = 6;
@@ -69,6 +69,9 @@ struct KindInfo {
   GridGeometry (*geometry)(std::string_view layout) = nullptr;
   // Its regions change from puzzle to puzzle: a bank line carries its layout.
   bool own_layout = false;
+  // Its puzzles are cages with sums over an empty grid: a bank line carries its cage map, and
+  // its pages draw the cages.
+  bool caged = false;
   // Its bank lines run down the page column by column, as the classic design reads them; the
   // variants' run row by row.
   bool lines_by_columns = false;

@@ -42,7 +42,8 @@ std::vector<uint8_t> CellsOf(std::string_view symbols, int n);
 
 // A bank line of `kind` as a puzzle. A variant's line has n x n characters in reading order,
 // "1".."n" a given and "A".. an empty cell with its solution digit, and a Jigsaw's then a space
-// and its regions "1".."9". A classic line (Standard, a Samurai grid) has the same characters
+// and its regions "1".."9", a Killer's a space and its cage map (`CageMapText`); a cage's sum is
+// its solution digits'. A classic line (Standard, a Samurai grid) has the same characters
 // down the page column by column, as the classic design reads it. Throws std::invalid_argument
 // naming what is wrong.
 Puzzle FromLine(PuzzleKind kind, std::string_view line);
@@ -56,13 +57,19 @@ Puzzle FromClassic(std::string_view puzzle, std::string_view solution);
 std::string ClassicText(const std::vector<uint8_t>& cells);
 
 // A puzzle of `kind` from its cells as a manifest writes them: givens and solution as symbols row
-// by row, and a Jigsaw's regions "1".."9" a cell (else ""). Throws std::invalid_argument for
+// by row, and its layout as `LayoutText` writes it (else ""). Throws std::invalid_argument for
 // texts that are not such a puzzle of the kind.
 Puzzle FromTexts(PuzzleKind kind, std::string_view givens, std::string_view solution,
-                 std::string_view regions);
+                 std::string_view layout);
 // A Jigsaw's regions as its bank line and manifest write them, "1".."9" a cell; "" for a puzzle
 // of a kind with fixed regions.
 std::string RegionsText(const Puzzle& p);
+// A caged puzzle's cage map as its bank line and manifest write it: a cell's cage as one symbol,
+// the cages numbered in the order their first cells come row by row, "0".."9", then "a".."z",
+// then "A".."Z"; "" for a puzzle without cages.
+std::string CageMapText(const Puzzle& p);
+// The layout field of a kind's bank line: a Jigsaw's regions, a Killer's cage map, else "".
+std::string LayoutText(const Puzzle& p);
 // The geometry the puzzle is solved and drawn on: its kind's houses, its own regions, its cages.
 GridGeometry GeometryOf(const Puzzle& p);
 

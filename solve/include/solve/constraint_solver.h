@@ -24,8 +24,9 @@ class ConstraintSolver {
   // is not n x n such characters, or whose givens break a house, has none.
   int CountSolutions(std::string_view puzzle, int limit, std::string* solution = nullptr) const;
   // The same for givens as cells (0 an empty one); the first solution found goes to `solution`.
+  // With a `node_limit` of 0 or more, -1 when the search would take more steps than that.
   int CountSolutions(const std::vector<uint8_t>& givens, int limit,
-                     std::vector<uint8_t>* solution = nullptr) const;
+                     std::vector<uint8_t>* solution = nullptr, long node_limit = -1) const;
 
   // A complete grid drawn from `rng`: a search that tries the digits in random order, given up
   // (an empty string) after `node_limit` steps or when the geometry has no solution.
@@ -39,18 +40,20 @@ class ConstraintSolver {
   bool Eliminate(State& s, int cell, uint16_t bit) const;
   bool HiddenSingles(State& s) const;
   bool CageSums(State& s, bool& changed) const;
-  void Search(State& s, int limit, int& found, std::vector<uint8_t>* solution) const;
+  void Search(State& s, int limit, int& found, std::vector<uint8_t>* solution, long& nodes) const;
   bool Fill(State& s, std::mt19937_64& rng, long& nodes) const;
   static std::string Digits(const State& s);
   State Start() const;
+  // Adds cells whose different digits add up to `sum` (a cage, or a house's hidden cage).
+  void AddSumSet(const std::vector<int>& cells, int sum);
 
   int n_, cells_;
   uint16_t all_;
   std::vector<std::vector<int>> houses_;
   std::vector<std::vector<int>> houses_of_;  // by cell
   std::vector<std::vector<int>> peers_;      // by cell: every other cell of its houses and cages
-  // By cage: its cells, and every set of different digits (bit d - 1 for d) that fills it with
-  // its sum.
+  // By cage (the geometry's, then each house's hidden cage): its cells, and every set of different
+  // digits (bit d - 1 for d) that fills it with its sum.
   std::vector<std::vector<int>> cages_;
   std::vector<std::vector<uint16_t>> cage_sets_;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -56,5 +57,25 @@ ConstraintGrade GradeKiller(const std::vector<puzzle::Cage>& cages);
 // house, Standard; on neighbouring rows or columns, or the classic locked candidates and
 // subsets, Hard; the classic fish, wings and colouring, Expert; chains, Extreme.
 int KillerLevelOf(const ConstraintGrade& grade);
+
+// The shape of the layouts a Killer bank of level 0..3 grows: cages of 2-3 cells at Very Easy,
+// up to 4, 5 and 6 cells at Easy, Standard and Hard; at most four cages of one cell at Very
+// Easy, two at the others.
+KillerShape KillerShapeOf(int level);
+
+// A Killer grid as its kind's bank line: 81 letters "A".."I" (every cell empty, with its
+// solution digit), a space and its cage map.
+std::string KillerLine(const KillerGrid& grid);
+
+// One attempt at a line of the Killer bank of level 0..3: a grid from (seed, index) whose
+// grade puts it at that level (Hard: at Hard or beyond), or nothing.
+std::optional<std::string> KillerBankAttempt(int level, uint64_t seed, uint64_t index);
+
+// The first `count` accepted lines of the Killer bank of level 0..3 in index order, each a
+// different puzzle under the kind's moves; the same seed gives the same bank whatever the
+// number of jobs.
+std::vector<std::string> BuildKillerBank(
+    int level, int count, uint64_t seed, int jobs,
+    const std::function<void(int found, uint64_t tried)>& progress);
 
 }  // namespace quorvel::solve
