@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -456,6 +457,13 @@ class AppTest : public QObject {
     QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join('\n')));
     QCOMPARE(pages::PlanFileText(window_->Request(), "x.toml"), saved);
     QCOMPARE(table->rowCount(), 2);
+    // Ctrl+S saves the plan as its button does.
+    dialogs_->plan_answer = dir_.filePath(QStringLiteral("keys.toml"));
+    for (QShortcut* shortcut : window_->findChildren<QShortcut*>()) {
+      if (shortcut->key() == QKeySequence(QKeySequence::Save)) emit shortcut->activated();
+    }
+    QVERIFY(QFile::exists(dialogs_->plan_answer));
+    dialogs_->plan_answer = dir_.filePath(QStringLiteral("window.toml"));
     // A bad plan is refused with its line and key.
     QFile bad(dir_.filePath(QStringLiteral("bad.toml")));
     QVERIFY(bad.open(QIODevice::WriteOnly));

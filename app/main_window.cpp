@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -388,6 +389,17 @@ void TForm1::BuildControls() {
   }
   connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  // The keys a desktop program answers to: open and save a plan, quit (each as its button does,
+  // and not while a run has the buttons disabled).
+  auto key = [this](QKeySequence::StandardKey keys, QPushButton* button) {
+    auto* shortcut = new QShortcut(QKeySequence(keys), this);
+    connect(shortcut, &QShortcut::activated, button, [button] {
+      if (button->isEnabled()) button->click();
+    });
+  };
+  key(QKeySequence::Open, findChild<QPushButton*>(QStringLiteral("btn_open_plan")));
+  key(QKeySequence::Save, findChild<QPushButton*>(QStringLiteral("btn_save_plan")));
+  key(QKeySequence::Quit, Button3);
 }
 
 void TForm1::FormCreate() {

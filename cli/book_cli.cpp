@@ -306,6 +306,17 @@ std::string CombinationProblem(const CLI::App& app, pages::BookRequest& request)
   if (book.Samurai() && (book.layout.per_page != 1 || book.layout.candidates)) {
     return text::Tr("--samurai books have 1 puzzle per page and no candidates");
   }
+  // A book of sections takes its kinds, levels, counts and layouts from them alone: a simple
+  // option beside them would be silently ignored.
+  if (!book.sections.empty()) {
+    for (const char* name : {"--pages", "--per-page", "--level", "--samurai", "--candidates"}) {
+      if (app.count(name) > 0) {
+        return text::Fill(text::Tr("{1} is for a book of one part; with --section, each section "
+                                   "gives its own kind, level, count and layout"),
+                          {name});
+      }
+    }
+  }
   if (book.layout.design == pages::Design::kClassic) {
     if (!book.sections.empty()) return text::Tr("--section needs the book design (--design book)");
     if (book.front.Any()) return text::Tr("front matter needs the book design (--design book)");
@@ -582,6 +593,17 @@ int Main(int argc, const char* const* argv, std::ostream& err) {
       err << "quorvel-book: " << text::Fill(text::Tr("print summary of {1}"), {request.output})
           << "\n";
       for (const std::string& line : summary->Lines()) err << "  " << line << "\n";
+    }
+    // At a terminal the run ends saying what it wrote; a script's run stays quiet.
+    if (on_terminal && request.output != "-") {
+      err << "quorvel-book: "
+          << text::Fill(text::Tr("wrote {1} ({2} pages)"),
+                        {request.output, text::Number(pages::BookPageCount(request.book))})
+          << "\n";
+      if (!request.cover.file.empty()) {
+        err << "quorvel-book: " << text::Fill(text::Tr("wrote the cover {1}"), {request.cover.file})
+            << "\n";
+      }
     }
   } catch (const std::exception& e) {
     err << "quorvel-book: error: " << e.what() << "\n";

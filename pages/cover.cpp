@@ -351,9 +351,9 @@ class CoverCanvas : public GridCanvas {
   }
   void CageRule(bool across, double x, double y, double length) override {
     if (across) {
-      pdf_.Rule(x, y, x + length, y, 0.6, ink_, 2);
+      pdf_.Rule(x, y, x + length, y, 0.75, ink_, 2);
     } else {
-      pdf_.Rule(x, y, x, y + length, 0.6, ink_, 2);
+      pdf_.Rule(x, y, x, y + length, 0.75, ink_, 2);
     }
   }
   void CageSum(double left, double top, double side, const std::string& sum) override {

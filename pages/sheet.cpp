@@ -77,14 +77,14 @@ void Sheet::DashedLine(bool across, double x, double y, double length, int line_
     h->SetLeft(X(x));
     h->SetWidth(Length(length));
     h->SetLineWidth(Length(line_width));
-    h->SetLineStyle(report::psDash);
+    h->SetLineStyle(report::psDot);
     h->SetTop(Y(y));
   } else {
     TReportVLine* v = CreateItem<TReportVLine>(page);
     v->SetTop(Y(y));
     v->SetHeight(Length(length));
     v->SetLineWidth(Length(line_width));
-    v->SetLineStyle(report::psDash);
+    v->SetLineStyle(report::psDot);
     v->SetLeft(X(x));
   }
 }

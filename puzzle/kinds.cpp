@@ -64,9 +64,11 @@ const std::vector<Move>& FourMoveList() {
   return moves;
 }
 
-// Killer's cage layouts keep their symmetry under the half turn through every scramble.
+// Killer's cages must stay connected: only the turns and mirrors of the square keep every pair
+// of neighbouring cells neighbours (moving rows or bands would tear cages that cross them), and
+// they keep a layout symmetric under the half turn symmetric.
 const std::vector<Move>& KillerMoveList() {
-  static const std::vector<Move> moves = HalfTurnMoves();
+  static const std::vector<Move> moves = SquareMoves(9);
   return moves;
 }
 
@@ -207,7 +209,7 @@ KindInfo HyperKind() {
 }
 
 // Killer Sudoku: cages over an empty grid, laid out symmetric under the half turn, scrambled by
-// the moves that keep that symmetry; its digits are never relabelled (the sums would change).
+// the turns and mirrors of the square; its digits are never relabelled (the sums would change).
 KindInfo KillerKind() {
   KindInfo k;
   k.kind = PuzzleKind::kKiller, k.key = "killer", k.title = Msg("Killer Sudoku"),

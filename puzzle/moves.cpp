@@ -104,33 +104,4 @@ std::vector<Move> XMoves() {
   return moves;
 }
 
-std::vector<Move> HalfTurnMoves() {
-  // Line orders whose line 8 - r is the mirror of line r's: the outer bands kept or swapped,
-  // the middle band's outer lines likewise, the lines of an outer band in any order with the
-  // other band's mirrored.
-  std::vector<std::vector<int>> orders;
-  for (const std::vector<int>& p : LineOrders(9, 3)) {
-    bool keeps = true;
-    for (int r = 0; r < 9; ++r)
-      keeps &= p[static_cast<size_t>(8 - r)] == 8 - p[static_cast<size_t>(r)];
-    if (keeps) orders.push_back(p);
-  }
-  std::vector<Move> moves;
-  for (int transpose = 0; transpose < 2; ++transpose) {
-    for (const std::vector<int>& rows : orders) {
-      for (const std::vector<int>& columns : orders) {
-        Move m(81);
-        for (int r = 0; r < 9; ++r) {
-          for (int c = 0; c < 9; ++c) {
-            const int a = rows[static_cast<size_t>(r)], b = columns[static_cast<size_t>(c)];
-            m[static_cast<size_t>(r * 9 + c)] = transpose ? b * 9 + a : a * 9 + b;
-          }
-        }
-        moves.push_back(std::move(m));
-      }
-    }
-  }
-  return moves;
-}
-
 }  // namespace quorvel::puzzle

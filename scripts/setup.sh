@@ -27,12 +27,28 @@ quorvel_locale() {
   "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 >&2
 }
 
-# quorvel_build DIR [cmake options...]
+# quorvel_build DIR [cmake options...]: every target, or only those QUORVEL_TARGETS names.
 quorvel_build() {
   local dir="$1"
   shift
   if [ ! -f "$QUORVEL_ROOT/$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
     cmake -S "$QUORVEL_ROOT" -B "$QUORVEL_ROOT/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >&2
   fi
-  cmake --build "$QUORVEL_ROOT/$dir" -j"$(nproc)" >&2
+  local targets=()
+  for t in ${QUORVEL_TARGETS:-}; do targets+=(--target "$t"); done
+  cmake --build "$QUORVEL_ROOT/$dir" -j"$(nproc)" "${targets[@]}" >&2
+}
+
+# quorvel_build_quietly DIR TARGET...: builds only the targets, its output kept in DIR/build.log
+# and shown only when the build fails.
+quorvel_build_quietly() {
+  local dir="$1"
+  shift
+  mkdir -p "$QUORVEL_ROOT/$dir"
+  echo "Building $* (output in $dir/build.log) ..." >&2
+  if ! QUORVEL_TARGETS="$*" quorvel_build "$dir" >"$QUORVEL_ROOT/$dir/build.log" 2>&1; then
+    tail -n 40 "$QUORVEL_ROOT/$dir/build.log" >&2
+    echo "The build failed; its whole output is in $dir/build.log" >&2
+    return 1
+  fi
 }

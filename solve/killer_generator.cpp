@@ -139,8 +139,11 @@ std::string KillerProblem(const KillerGrid& grid) {
     std::vector<int> turned;
     for (int cell : cage.cells) turned.push_back(Turned(cell));
     std::sort(turned.begin(), turned.end());
-    if (std::none_of(grid.cages.begin(), grid.cages.end(),
-                     [&](const puzzle::Cage& other) { return other.cells == turned; })) {
+    if (std::none_of(grid.cages.begin(), grid.cages.end(), [&](const puzzle::Cage& other) {
+          std::vector<int> cells = other.cells;
+          std::sort(cells.begin(), cells.end());
+          return cells == turned;
+        })) {
       return "the layout is not symmetric under the half turn";
     }
   }

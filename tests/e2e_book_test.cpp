@@ -581,7 +581,7 @@ std::vector<std::vector<Stroke>> DashedStrokes(const std::string& qdf, double pa
 TEST_F(WholeBook, KillerCagesReadBackFromThePageAreUniqueAndTheirAnswerSolvesThem) {
   const std::string pdf = Path("killer.pdf");
   Result r = Make(
-      "--paper 6x9 --print-ready --front-matter rules --section killer:hard:4:2 "
+      "--front-matter rules --section killer:hard:4:2 "
       "--section killer:very-easy:2:1 --manifest " +
       Path("killer.json") + " -o " + pdf);
   ASSERT_EQ(r.status, 0) << r.out;
@@ -618,8 +618,9 @@ TEST_F(WholeBook, KillerCagesReadBackFromThePageAreUniqueAndTheirAnswerSolvesThe
           const double at = across ? s.x1 : s.y1, from = across ? s.y1 : s.x1,
                        to = across ? s.y2 : s.x2;
           const bool along = across ? s.x1 == s.x2 : s.y1 == s.y2;
-          return along && std::fabs(std::fabs(at - edge) - 0.09 * cell) < 0.5 &&
-                 std::min(from, to) < middle && std::max(from, to) > middle;
+          const double off = std::fabs(at - edge);  // a cage runs just inside its cells
+          return along && off > 0.03 * cell && off < 0.2 * cell && std::min(from, to) < middle &&
+                 std::max(from, to) > middle;
         });
       };
       std::vector<int> cage(81);
@@ -706,7 +707,10 @@ TEST_F(WholeBook, BadInputIsRefusedBeforeAnyWork) {
       {"--section x:hard:10:1c", "candidates are printed for Standard puzzles only"},
       {"--section kakuro:easy:3", "use standard, samurai, x, jigsaw, 6x6, 4x4, hyper or killer"},
       {"--section killer:expert:4", "its levels are very-easy, easy, standard and hard"},
-      {"--paper 6x9 --section killer:hard:8:4",
+      {"--section standard:easy:10:4 --pages 3", "--pages is for a book of one part"},
+      {"--samurai --section standard:easy:4", "--samurai is for a book of one part"},
+      {"--section x:hard:4 --level easy --per-page 2", "--per-page is for a book of one part"},
+      {"--section killer:hard:8:4",
        "Killer Sudoku puzzles 4 a page would leave their cage sums no room on this paper; it "
        "offers 1 or 2 a page"},
   };

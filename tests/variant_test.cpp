@@ -15,6 +15,7 @@
 #include "puzzle/banks.h"
 #include "puzzle/canonical.h"
 #include "solve/constraint_solver.h"
+#include "solve/killer_generator.h"
 #include "solve/variant_generator.h"
 
 namespace quorvel {
@@ -94,6 +95,8 @@ TEST(VariantMoves, KeepTheRulesAndTheForm) {
     const int n = puzzle::GridSize(kind);
     std::vector<int> digits(static_cast<size_t>(n));
     std::iota(digits.rbegin(), digits.rend(), 1);  // n, n - 1, .., 1
+    // A kind whose cages have sums keeps its digits.
+    if (!puzzle::KindOf(kind).relabel) std::iota(digits.begin(), digits.end(), 1);
     std::set<std::string> seen;
     ASSERT_GT(puzzle::MoveCount(kind), 1);
     // Every move gives a different grid; some hundred of them, spread over the group, are proven
@@ -106,6 +109,10 @@ TEST(VariantMoves, KeepTheRulesAndTheForm) {
       if (move % stride != 0 && move != moves - 1) continue;
       if (kind == PuzzleKind::kJigsaw) {
         ASSERT_TRUE(solve::LayoutIsSound(puzzle::RegionsText(moved))) << "move " << move;
+      }
+      // A Killer's cages stay connected and its layout symmetric.
+      if (puzzle::KindOf(kind).caged) {
+        ASSERT_EQ(solve::KillerProblem({moved.solution, moved.cages}), "") << "move " << move;
       }
       std::vector<uint8_t> found;
       const solve::ConstraintSolver solver(puzzle::GeometryOf(moved));

@@ -31,8 +31,9 @@ using text::Number;
 
 // Rules in dots of the recording's 600 dpi.
 constexpr Sheet::Rules kRules{7, 18};
-// A cage's dashed outline, 0.6 pt black; the cell rules under cages 45% grey.
-constexpr int kCageRule = 5;
+// A cage's dashed outline, 0.84 pt black (print reviewers ask for 0.75 pt or more); the cell
+// rules under cages as wide, 45% grey, so that the eye follows the cages.
+constexpr int kCageRule = 7;
 constexpr report::TColor kFaintRule = 0x8C8C8C;
 constexpr double kDots = 600;
 constexpr int kSmallest = static_cast<int>(kSmallestTextPoints);
@@ -380,16 +381,14 @@ Message ChildrenProblem(const BookOptions& o, int total_pages) {
 }
 
 // A caged kind's cells must hold the cage's sum at 7 pt or more in their top corner and still
-// leave room below it for the digit a solver writes: the sum takes at most 30% of the cell.
-constexpr double kCageSumShare = 0.3;
-
+// leave room below it for the digit a solver writes.
 bool CagesFit(const BookOptions& o, int total_pages, const Section& part) {
   const Type& type = TypeOf(o);
   const Arrangement a = ArrangementOf(part.per_page);
   const double cell =
       BlockSide(ContentOf(o, 1, total_pages), a.rows, a.columns, type.heading_band) /
       puzzle::GridSize(part.kind);
-  return CageSumPoints(cell) <= kCageSumShare * cell * 72;
+  return CagesFitCell(cell);
 }
 
 Message CagesProblem(const BookOptions& o, int total_pages) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/grid_drawing.h"
 #include "puzzle/canonical.h"
 #include "puzzle/kinds.h"
 #include "puzzle/random.h"
@@ -343,8 +344,13 @@ void ExampleAndStep(const Sheet& sheet, const TemplateContext& context, const Co
   const int size = Sized(context, kRulesSize);
   const double step_height =
       static_cast<double>(Wrap(step, size, column.width).size() + 1) * LineHeight(size);
-  top = Examples(sheet, column, top, bottom - step_height, e.n, Sized(context, 9),
-                 ExampleDigits(context), [&](bool solution, double x, double y, double side) {
+  // A caged example is shown alone, larger, where two side by side would leave its cells too
+  // small for their sums.
+  const int digits = e.cages.empty()
+                         ? ExampleDigits(context)
+                         : std::max(ExampleDigits(context), DigitSize(kSmallestCageCell) + 1);
+  top = Examples(sheet, column, top, bottom - step_height, e.n, Sized(context, 9), digits,
+                 [&](bool solution, double x, double y, double side) {
                    PuzzleGrid(sheet, e, solution, x, y, side, 0, marked);
                  });
   if (!step.empty()) Paragraph(sheet, column, step, size, top);

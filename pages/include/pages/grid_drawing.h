@@ -30,13 +30,18 @@ class GridCanvas {
   virtual void CageSum(double left, double top, double side, const std::string& sum) = 0;
 };
 
-// How far inside its cells a cage's outline runs, as a share of the cell.
-inline constexpr double kCageInset = 0.09;
+// How far inside its cells a cage's outline runs, as a share of the cell: clear of a box's
+// heavy rule by a point or more in the smallest cells a caged puzzle is printed in.
+inline constexpr double kCageInset = 0.12;
 // A cage's sum in a cell `side` inches wide: a fifth of the cell, and never under 7 pt.
 inline int CageSumPoints(double side) {
   const double points = 0.2 * side * 72;
   return points < 7 ? 7 : static_cast<int>(points + 0.5);
 }
+// The smallest cell, in inches, a caged puzzle is printed in: its sum, 7 pt or more, takes at
+// most 30% of the cell's height, leaving room below for the digit a solver writes.
+inline constexpr double kSmallestCageCell = 7 / (0.3 * 72);
+inline bool CagesFitCell(double side) { return CageSumPoints(side) <= 0.3 * side * 72 + 1e-9; }
 
 // A puzzle's grid, `side` wide from (x, y): the cells its kind shades and the cell `marked`
 // (row * n + column, -1 for none), every cell rule light, the region borders heavy over them

@@ -48,7 +48,7 @@ struct Sheet {
   void HLine(double left, double width, int line_width, double top, report::TColor color = 0) const;
   void VLine(double top, double height, int line_width, double left,
              report::TColor color = 0) const;
-  // The same, dashed.
+  // The same in short dashes (a cage's outline).
   void DashedLine(bool across, double x, double y, double length, int line_width) const;
 
   // A rectangle `width` by `height` (width at least half the height) filled with `color`

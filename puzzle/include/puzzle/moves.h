@@ -16,8 +16,5 @@ std::vector<Move> SquareMoves(int n);
 std::vector<Move> BoxMoves(int n, int box_rows, int box_columns);
 // The moves of a 9 x 9 grid that keep its boxes and both long diagonals.
 std::vector<Move> XMoves();
-// The moves of a 9 x 9 grid that keep its boxes and keep every pattern symmetric under the half
-// turn symmetric: bands, stacks and their lines in mirrored pairs, and the transpose (1,152).
-std::vector<Move> HalfTurnMoves();
 
 }  // namespace quorvel::puzzle
