@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <sstream>
 
 #include "banks/builtin_banks.h"
 #include "pages/book.h"
@@ -91,6 +92,171 @@ class TerminalProgress : public report::Progress {
 }  // namespace
 
 namespace {
+
+// --help's groups, in the order it shows them, each naming its options; an option no group
+// names is the book's.
+struct HelpGroup {
+  const char* title;
+  std::vector<std::string_view> options;
+};
+const std::vector<HelpGroup>& HelpGroups() {
+  static const std::vector<HelpGroup> groups = {
+      {text::Msg("Book"),
+       {"title", "subtitle", "author", "publisher", "copyright", "isbn", "edition", "footer",
+        "publisher-address", "website", "keywords"}},
+      {text::Msg("Pages"),
+       {"paper", "design", "per-page", "candidates", "answers-per-page", "bold-givens",
+        "large-print", "print-ready"}},
+      {text::Msg("Puzzles"),
+       {"samurai", "level", "pages", "unique", "fresh", "allow-repeats", "seed", "exclude"}},
+      {text::Msg("Whole books"), {"section", "front-matter", "section-pages", "plan", "save-plan"}},
+      {text::Msg("Cover"),
+       {"cover", "paper-stock", "spine-width", "blurb", "cover-theme", "cover-guides", "printer",
+        "barcode", "price"}},
+      {text::Msg("Output"), {"output", "manifest", "force", "help", "version"}},
+  };
+  return groups;
+}
+
+const char* HelpGroupOf(const CLI::Option* option) {
+  for (const HelpGroup& group : HelpGroups()) {
+    for (const std::string& name : option->get_lnames()) {
+      if (std::find(group.options.begin(), group.options.end(), name) != group.options.end()) {
+        return group.title;
+      }
+    }
+  }
+  return HelpGroups().front().title;
+}
+
+// The columns --help wraps its lines to: the terminal's, from 60 to 120, or 80.
+int HelpColumns() {
+  winsize size{};
+  int columns = 80;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) columns = size.ws_col;
+  return std::clamp(columns, 60, 120);
+}
+
+// Words wrapped to `width` columns, each line after the first indented by `indent`, and each
+// line but the last ending in `line_end` (" \\" for a command a shell reads as one).
+std::string Wrapped(const std::string& words, size_t width, size_t indent,
+                    const std::string& line_end = "") {
+  std::string out, line;
+  size_t start = 0;
+  while (start < words.size()) {
+    size_t end = words.find(' ', start);
+    if (end == std::string::npos) end = words.size();
+    const std::string word = words.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    if (!line.empty() && line.size() + 1 + word.size() + line_end.size() > width) {
+      out += line + line_end + "\n" + std::string(indent, ' ');
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return out + line;
+}
+
+// --help as the program's own: the options in their groups, each a name, its value's name and
+// what it does, wrapped to the terminal; the usage line names the output.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App*, std::string name) const override {
+    return text::Fill(text::Tr("Usage: {1} [OPTIONS] -o FILE.pdf"), {name}) + "\n";
+  }
+  std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode) const override {
+    std::string out = app->get_description() + "\n" + make_usage(app, name);
+    for (const HelpGroup& group : HelpGroups()) {
+      const std::vector<const CLI::Option*> options =
+          app->get_options([&](const CLI::Option* o) { return o->get_group() == group.title; });
+      if (!options.empty()) out += make_group(text::Tr(group.title), false, options);
+    }
+    return out + make_footer(app);
+  }
+  std::string make_group(std::string title, bool,
+                         std::vector<const CLI::Option*> options) const override {
+    std::string out = "\n" + title + ":\n";
+    for (const CLI::Option* o : options) out += make_option(o, false);
+    return out;
+  }
+  std::string make_footer(const CLI::App* app) const override {
+    // Each line wrapped; an example's continuation lines indented under it.
+    std::string out = "\n", line;
+    std::istringstream lines(app->get_footer());
+    const auto width = static_cast<size_t>(HelpColumns());
+    while (std::getline(lines, line)) {
+      const size_t lead = std::min(line.find_first_not_of(' '), line.size());
+      out +=
+          std::string(lead, ' ') +
+          (lead == 0 ? Wrapped(line, width, 0) : Wrapped(line, width - lead - 4, lead + 4, " \\")) +
+          "\n";
+    }
+    return out;
+  }
+  std::string make_option(const CLI::Option* o, bool) const override {
+    std::string name = "  " + o->get_name(false, true);
+    // A switch by its names ("--unique, --no-unique"), an option by its name and its value's.
+    if (const size_t at = name.find('{'); at != std::string::npos) name.resize(at);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (const size_t no = name.find(",--no-"); no != std::string::npos) {
+      name = name.substr(0, no);
+      name.insert(name.find("--") + 2, "[no-]");
+    }
+    if (o->get_type_size() != 0) {
+      std::string value = o->get_type_name();
+      value.resize(std::min(value.find(':'), value.size()));
+      name += " " + value + (o->get_expected_max() > 1 ? " ..." : "");
+    }
+    const size_t column = 28, width = static_cast<size_t>(HelpColumns());
+    name += name.size() + 1 < column ? std::string(column - name.size(), ' ')
+                                     : "\n" + std::string(column, ' ');
+    return name + Wrapped(o->get_description(), width - column, column) + "\n";
+  }
+};
+
+// How far apart two words are: the fewest letters added, removed, changed or swapped with a
+// neighbour that turn one into the other.
+size_t Distance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// What the command line holds that no option takes, in the program's words: an unknown option
+// with the nearest known one, or a value without its option.
+std::string UnexpectedArgument(const CLI::App& app, const std::string& arg) {
+  if (arg.size() > 1 && arg[0] == '-') {
+    const std::string name = arg.substr(0, arg.find('=')).substr(arg.rfind("--", 0) == 0 ? 2 : 1);
+    std::string best;
+    size_t nearest = 3;  // two changes at most
+    for (const CLI::Option* o : app.get_options()) {
+      for (const std::string& known : o->get_lnames()) {
+        const size_t d = known.rfind(name, 0) == 0 && name.size() >= 3 ? 1 : Distance(name, known);
+        if (d < nearest) nearest = d, best = "--" + known;
+      }
+    }
+    if (best.empty()) {
+      return text::Fill(text::Tr("unknown option {1} (see --help)"),
+                        {arg.substr(0, arg.find('='))});
+    }
+    return text::Fill(text::Tr("unknown option {1}; did you mean {2}? (see --help)"),
+                      {arg.substr(0, arg.find('=')), best});
+  }
+  return text::Fill(text::Tr("unexpected \"{1}\": a value follows its option, as in --pages 20 "
+                             "(see --help)"),
+                    {arg});
+}
 
 // The plan file named on the command line, found before the options are parsed: its values are
 // the defaults the command line's options override.
@@ -427,10 +593,15 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
   CLI::App app{"Makes a printable Sudoku book as a PDF file: puzzle pages, then answer pages.",
                "quorvel-book"};
   app.footer(
+      "Examples:\n"
+      "  quorvel-book --level easy --pages 5 --per-page 4 -o class-sheet.pdf\n"
+      "  quorvel-book --paper 6x9 --print-ready --front-matter all --title Puzzles "
+      "--section standard:easy:60:2 --section standard:hard:40:1 --cover cover.pdf -o book.pdf\n"
+      "\n"
       "Exit status: 0 the book is made, 1 the run failed (the book and the files made with it "
       "are each as they were), "
       "2 bad input (nothing is touched), 128+n stopped by signal n (its temporary files "
-      "removed).");
+      "removed). The rules of every option: man quorvel-book.");
   app.set_version_flag("--version", std::string("quorvel-book (") + kProgramName + ") " + kVersion,
                        "Print the program's name and version and exit");
   // The book's options, from their one declaration each.
@@ -474,12 +645,18 @@ std::optional<CliOptions> Parse(int argc, const char* const* argv, std::ostream&
     }
     return std::nullopt;
   };
+  for (CLI::Option* o : app.get_options()) o->group(HelpGroupOf(o));
+  app.formatter(std::make_shared<HelpFormatter>());
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return print(e, text::Msg("cannot write the help: {1}"));
   } catch (const CLI::CallForVersion& e) {
     return print(e, text::Msg("cannot write the version: {1}"));
+  } catch (const CLI::ExtrasError& e) {
+    const std::vector<std::string> extras = app.remaining();
+    if (!extras.empty()) return fail(UnexpectedArgument(app, extras.front()));
+    return fail(text::Fill(text::Tr("{1} (see --help)"), {e.what()}));
   } catch (const CLI::ParseError& e) {
     std::string message = e.what();
     for (char& c : message) {

@@ -158,6 +158,8 @@ TEST_F(E2E, BadInputChangesNothing) {
       {"--per-page 2 --candidates -o " + Path("x.pdf"), "--candidates"},
       {"--samurai --per-page 4 -o " + Path("x.pdf"), "--samurai"},
       {"--colour -o " + Path("x.pdf"), "--colour"},
+      {"--pgaes 20 -o " + Path("x.pdf"), "unknown option --pgaes; did you mean --pages?"},
+      {"20 --pages 2 -o " + Path("x.pdf"), "unexpected \"20\": a value follows its option"},
       {"--pages 2", "--output"},
       {"-o " + existing, "--force"},
       {"-o " + Path("missing/x.pdf"), "does not exist"},
@@ -245,6 +247,14 @@ TEST_F(E2E, BadInputChangesNothing) {
   Result help = Book("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--per-page"), std::string::npos);
+  // Grouped, with the output in the usage line, and wrapped to 80 columns off a terminal.
+  for (const char* words :
+       {"Usage: quorvel-book [OPTIONS] -o FILE.pdf", "\nBook:\n", "\nPages:\n", "\nPuzzles:\n",
+        "\nWhole books:\n", "\nCover:\n", "\nOutput:\n", "\nExamples:\n"}) {
+    EXPECT_NE(help.out.find(words), std::string::npos) << words;
+  }
+  std::istringstream help_lines(help.out);
+  for (std::string line; std::getline(help_lines, line);) EXPECT_LE(line.size(), 80u) << line;
   Result version = Book("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "quorvel-book (Quorvel Pro) 2.6\n");
