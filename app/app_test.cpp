@@ -463,6 +463,13 @@ class AppTest : public QObject {
       if (shortcut->key() == QKeySequence(QKeySequence::Save)) emit shortcut->activated();
     }
     QVERIFY(QFile::exists(dialogs_->plan_answer));
+    // F1 opens the README.
+    for (QShortcut* shortcut : window_->findChildren<QShortcut*>()) {
+      if (shortcut->key() == QKeySequence(QKeySequence::HelpContents)) emit shortcut->activated();
+    }
+    QVERIFY(!dialogs_->opened.isEmpty());
+    QVERIFY(dialogs_->opened.last().toLocalFile().endsWith(QStringLiteral("README.md")));
+    QVERIFY(QFileInfo::exists(dialogs_->opened.last().toLocalFile()));
     dialogs_->plan_answer = dir_.filePath(QStringLiteral("window.toml"));
     // A bad plan is refused with its line and key.
     QFile bad(dir_.filePath(QStringLiteral("bad.toml")));

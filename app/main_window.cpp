@@ -400,6 +400,15 @@ void TForm1::BuildControls() {
   key(QKeySequence::Open, findChild<QPushButton*>(QStringLiteral("btn_open_plan")));
   key(QKeySequence::Save, findChild<QPushButton*>(QStringLiteral("btn_save_plan")));
   key(QKeySequence::Quit, Button3);
+  // F1: the README, which says what every choice does.
+  auto* help = new QShortcut(QKeySequence(QKeySequence::HelpContents), this);
+  connect(help, &QShortcut::activated, this, [this] {
+    const QString installed = QStringLiteral(QUORVEL_README_INSTALLED);
+    OpenOrSay(
+        *dialogs_, this,
+        QUrl::fromLocalFile(QFileInfo::exists(installed) ? installed
+                                                         : QStringLiteral(QUORVEL_README_SOURCE)));
+  });
 }
 
 void TForm1::FormCreate() {
