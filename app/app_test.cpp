@@ -328,14 +328,16 @@ class AppTest : public QObject {
     auto* problem = Find<QLabel>("lbl_problem");
     auto* design = Find<QComboBox>("cb_design");
     QVERIFY(!problem->isVisibleTo(window_.get()));
+    const QSize size = window_->size();
     // The classic design cannot scale its text onto 5 x 8 in.
     design->setCurrentIndex(design->findText(QStringLiteral("Classic")));
     paper->setCurrentIndex(paper->findText(QStringLiteral("5 x 8 in")));
     QVERIFY(problem->isVisibleTo(window_.get()));
     QVERIFY2(problem->text().contains(QStringLiteral("the smallest paper of this shape is")),
              qPrintable(problem->text()));
-    // The whole message shows: the window grows to fit it.
+    // The whole message shows, in the window's scrolling columns: the window keeps its size.
     QApplication::processEvents();
+    QCOMPARE(window_->size(), size);
     QVERIFY2(problem->height() >= problem->sizeHint().height() &&
                  problem->width() >= problem->sizeHint().width(),
              qPrintable(QStringLiteral("%1 x %2, needs %3 x %4")

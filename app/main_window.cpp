@@ -8,6 +8,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
@@ -84,6 +87,14 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs)
   BuildControls();
   FormCreate();
   OptionsChanged();
+  // It opens as large as its columns, within the screen's room.
+  auto* content = findChild<QWidget*>(QStringLiteral("content"));
+  auto* scroll = findChild<QScrollArea*>(QStringLiteral("scroll"));
+  const QSize wanted =
+      content->sizeHint() + QSize(scroll->verticalScrollBar()->sizeHint().width(),
+                                  scroll->horizontalScrollBar()->sizeHint().height());
+  const QSize room = screen() ? screen()->availableGeometry().size() : wanted;
+  resize(wanted.boundedTo(room));
 }
 
 TForm1::~TForm1() = default;
@@ -342,12 +353,23 @@ void TForm1::BuildControls() {
   book_column->addWidget(bookpart);
   book_column->addWidget(covergroup);
   book_column->addStretch();
-  auto* main = new QHBoxLayout(this);
+  // The columns sit in a scroll area: on a small screen the window keeps to the screen and
+  // scrolls, and a message that appears, or a run's progress, never makes it grow.
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("content"));
+  auto* main = new QHBoxLayout(content);
   main->addWidget(previews, 0, Qt::AlignTop);
   main->addLayout(options, 1);
   main->addLayout(book_column, 1);
-  // The window is at least as large as its contents need, also when a message appears.
   main->setSizeConstraint(QLayout::SetMinimumSize);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("scroll"));
+  scroll->setWidget(content);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll);
 
   connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
   connect(many_buttons_, &QButtonGroup::idClicked, this, [this](int) { manygroupClick(); });
