@@ -629,16 +629,33 @@ class AppTest : public QObject {
     Find<QPlainTextEdit>("ed_blurb")->setPlainText(longer);
     QVERIFY(problem->text().contains(QStringLiteral("blurb")));
     Find<QPlainTextEdit>("ed_blurb")->setPlainText(QStringLiteral("Sixty puzzles for the road."));
-    // The run makes the cover beside the book.
+    // The run makes the cover beside the book, and the book the preview showed: its first
+    // puzzle is the preview's, and a saved plan names the seed that makes it again.
     dialogs_->save_answer = dir_.filePath(QStringLiteral("road"));
+    const puzzle::Puzzle previewed = window_->PreviewPuzzles().at(0).puzzle;
     Find<QPushButton>("BitBtn2")->click();
     QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join('\n')));
+    QVERIFY(window_->MadePuzzles().at(0).puzzle == previewed);
+    QVERIFY(window_->Request().seed.has_value());
+    QVERIFY(QString::fromStdString(pages::PlanFileText(window_->Request(), "x.toml"))
+                .contains(QStringLiteral("seed = ")));
     QFile pdf(dir_.filePath(QStringLiteral("road-cover.pdf")));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();
     QVERIFY(bytes.startsWith("%PDF-1.3"));
     QVERIFY(bytes.contains("/TrimBox"));
     QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("road.pdf"))));
+  }
+
+  // A page the book lacks is never shown as another: the preview says the book has none.
+  void aPreviewOfAPageTheBookLacksSaysSo() {
+    auto* preview = Find<QComboBox>("cb_preview");
+    const QImage puzzles = window_->VisiblePreview()->pixmap().toImage();
+    preview->setCurrentIndex(2);  // a title page, which the book has not
+    const QImage none = window_->VisiblePreview()->pixmap().toImage();
+    QVERIFY(none != puzzles);
+    QCOMPARE(QColor(none.pixel(4, 4)), QColor(0xd8, 0xd8, 0xd8));
+    preview->setCurrentIndex(0);
   }
 
   void enterStartsCreateNow() {

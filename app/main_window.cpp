@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 
 #include "app/page_painter.h"
 #include "banks/builtin_banks.h"
@@ -494,6 +495,20 @@ QString TForm1::CoverFileOf(const QString& book) {
 }
 
 void TForm1::OptionsChanged() {
+  if (!plan_seed_) {
+    pages::BookRequest unseeded = Request();
+    unseeded.seed.reset();
+    std::string plan;
+    try {
+      plan = pages::PlanFileText(unseeded, "window.toml");
+    } catch (const std::exception&) {
+      plan.clear();  // options no plan can hold: a book that cannot be made
+    }
+    if (plan != chosen_for_ || chosen_for_.empty()) {
+      chosen_for_ = plan;
+      chosen_seed_ = std::random_device{}();
+    }
+  }
   const bool samurai = PageControl1->currentIndex() == 1;
   const int item = many_buttons_->checkedId();
   ShowPreview(samurai                       ? Image5
@@ -532,23 +547,17 @@ void TForm1::OptionsChanged() {
           std::make_unique<pages::BookMaker>(banks::BuiltInBanks(), folder + "quorvel-preview.pgs");
       preview_maker_->record_only = true;
     }
-    // The same seed for every preview, in the preview maker's own random source: the run's
-    // maker keeps its own.
-    preview_maker_->Random().SetSeedCounter(puzzle::MakeSequenceCounter(2600));
     // The controls read once: the whole book's options, and its cover's.
     const pages::BookRequest request = Request();
+    // The book's own seed, in the preview maker's own random source: its first puzzles are the
+    // book's.
+    preview_maker_->Random().SetSeedCounter(puzzle::MakeSequenceCounter(*request.seed));
     const int whole_pages = pages::BookPageCount(request.book);
     pages::BookOptions o = request.book;
     // Pages placed as those of the whole book would be.
     preview_maker_->layout_page_count = whole_pages;
-    // A book of one page a section, unless the contents are shown: they name the whole book's
-    // pages.
-    if (cb_preview->currentIndex() != 3) {
-      o.layout.pages = 1;
-      for (pages::Section& s : o.sections) s.count = std::min(s.count, s.per_page);
-    }
-    o.puzzles.unique = false;
-    o.excluded = nullptr;
+    // The whole book is planned and drawn (a few milliseconds even for the largest): its
+    // puzzles, in their order, and its page numbers and answer links are the book's.
     preview_maker_->Build(o, std::string());
     ++preview_builds_;
     if (cb_preview->currentIndex() == 4) {
@@ -565,6 +574,19 @@ void TForm1::OptionsChanged() {
       return;
     }
     const int page = PreviewPage();
+    if (page == 0) {
+      // A page the book does not have: the picture says so and where to add it.
+      QImage blank(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
+      blank.fill(QColor(0xd8, 0xd8, 0xd8));
+      QPainter painter(&blank);
+      painter.drawText(blank.rect().adjusted(24, 0, -24, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                       cb_preview->currentIndex() == 2
+                           ? tr("This book has no title page: tick Title page in the Book part.")
+                           : tr("This book has no contents: tick Contents in the Book part."));
+      painter.end();
+      picture->setPixmap(QPixmap::fromImage(blank));
+      return;
+    }
     picture->setPixmap(
         QPixmap::fromImage(PaintPage(preview_maker_->LastRecording(), page, kPreviewWidth,
                                      kPreviewHeight, devicePixelRatioF())));
@@ -574,7 +596,8 @@ void TForm1::OptionsChanged() {
 }
 
 int TForm1::PreviewPage() const {
-  // The first page of the chosen kind; the first puzzle page when the book has none.
+  // The first page of the chosen kind; for puzzles and answers the first puzzle page when the
+  // book has none of that kind, for a title page or contents 0 when it has none.
   static constexpr pages::PageKind kShown[] = {pages::PageKind::kStandardPuzzles,
                                                pages::PageKind::kStandardAnswers,
                                                pages::PageKind::kTitle, pages::PageKind::kContents};
@@ -592,7 +615,7 @@ int TForm1::PreviewPage() const {
                          spec.kind == pages::PageKind::kSamuraiPuzzle;
     if (puzzles && !found_puzzles) first_puzzles = spec.number, found_puzzles = true;
   }
-  return first_puzzles;
+  return cb_preview->currentIndex() >= 2 ? 0 : first_puzzles;
 }
 
 QLabel* TForm1::VisiblePreview() const {
@@ -671,7 +694,7 @@ pages::BookRequest TForm1::Request() const {
   r.book.publication.address = opened_.book.publication.address;
   r.book.publication.website = opened_.book.publication.website;
   r.book.publication.keywords = opened_.book.publication.keywords;
-  r.seed = plan_seed_;
+  r.seed = plan_seed_ ? plan_seed_ : std::optional<uint32_t>(chosen_seed_);
   const pages::CoverOptions kept = r.cover;
   r.cover = pages::CoverOptions();
   r.cover.spine_width = kept.spine_width;
@@ -892,8 +915,7 @@ void TForm1::StartRun(bool samurai) {
   SetRunning(true);
   QString error;
   try {
-    // An opened plan's seed makes its book again; without one, every run is fresh.
-    if (!files.request.seed) maker_->Random().SetSeedCounter(puzzle::SeedCounter());
+    // The seed of the book the preview shows (an opened plan's, or the window's own).
     pages::RunBook(*maker_, files);
   } catch (const std::exception& e) {
     error = QString::fromStdString(e.what());

@@ -60,6 +60,11 @@ class TForm1 : public QWidget {
   bool SavePlan(const QString& file);
   // How many times the preview was made; it is made again on every change of an option.
   int PreviewBuilds() const { return preview_builds_; }
+  // The puzzles the last preview and the last run picked (for tests: the preview is the book).
+  const std::vector<pages::PickedPuzzle>& PreviewPuzzles() const {
+    return preview_maker_->Picked();
+  }
+  const std::vector<pages::PickedPuzzle>& MadePuzzles() const { return maker_->Picked(); }
   // The recording the preview was painted from.
   const std::vector<uint8_t>& PreviewRecording() const;
   // The papers offered: the caption and the size in inches.
@@ -148,6 +153,11 @@ class TForm1 : public QWidget {
   // What an opened plan adds to the controls: its seed, its excluded manifests and their
   // puzzles.
   std::optional<uint32_t> plan_seed_;
+  // Without an opened plan's seed, the seed the window chose for the book its options give: a
+  // new one whenever they give another book. The preview shows that book, Create Now makes it
+  // and a saved plan keeps the seed, so that the plan makes it again.
+  uint32_t chosen_seed_ = 0;
+  std::string chosen_for_;  // the plan of the options the seed was chosen for
   std::shared_ptr<const pages::ExcludedPuzzles> excluded_;
   // The plan last opened: what the window has no control for is saved again as it was.
   pages::BookRequest opened_;
