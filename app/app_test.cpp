@@ -647,6 +647,27 @@ class AppTest : public QObject {
     QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("road.pdf"))));
   }
 
+  // The line under the preview: pages and puzzles, and for a print file its spine and the
+  // printer's page rules, naming the one a short book fails.
+  void theSummaryLineSaysWhatThePrinterWillSay() {
+    auto* summary = Find<QLabel>("lbl_summary");
+    auto* pages = Find<QSpinBox>("UpDown1");
+    const int was = pages->value();
+    pages->setValue(2);
+    QVERIFY2(summary->text().contains(QStringLiteral(" pages, 2 puzzles")),
+             qPrintable(summary->text()));
+    QVERIFY(!summary->text().contains(QStringLiteral("FAILS")));
+    Find<QCheckBox>("cbk_printready")->click();
+    QVERIFY2(summary->text().contains(QStringLiteral("FAILS: at least 24 pages")),
+             qPrintable(summary->text()));
+    QVERIFY(summary->text().contains(QStringLiteral("spine")));
+    pages->setValue(30);
+    QVERIFY2(summary->text().contains(QStringLiteral("meets kdp's page rules")),
+             qPrintable(summary->text()));
+    Find<QCheckBox>("cbk_printready")->click();
+    pages->setValue(was);
+  }
+
   // A page the book lacks is never shown as another: the preview says the book has none.
   void aPreviewOfAPageTheBookLacksSaysSo() {
     auto* preview = Find<QComboBox>("cb_preview");

@@ -28,7 +28,10 @@
 #include "pages/option_schema.h"
 #include "pages/output_name.h"
 #include "pages/plan_file.h"
+#include "pages/print_summary.h"
+#include "pages/printer.h"
 #include "puzzle/random.h"
+#include "report/numbers.h"
 #include "report/streams.h"
 #include "report/temporary_files.h"
 #include "text/catalogue.h"
@@ -116,7 +119,20 @@ QWidget* TForm1::BuildPreviews() {
   Image2->setObjectName(QStringLiteral("Image2"));
   Image4->setObjectName(QStringLiteral("Image4"));
   Image5->setObjectName(QStringLiteral("Image5"));
-  return previews;
+  // One line under the pictures: the book's pages and puzzles, and for a print file its spine
+  // and what the printer's rules say of its page count.
+  auto* column = new QWidget(this);
+  column->setObjectName(QStringLiteral("preview_column"));
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(previews);
+  lbl_summary = new QLabel(column);
+  lbl_summary->setObjectName(QStringLiteral("lbl_summary"));
+  lbl_summary->setWordWrap(true);
+  lbl_summary->setFixedWidth(kPreviewWidth);
+  layout->addWidget(lbl_summary);
+  layout->addStretch();
+  return column;
 }
 
 // The number of pages, the Standard and Samurai tabs and the level.
@@ -525,6 +541,7 @@ void TForm1::OptionsChanged() {
       .replace(QStringLiteral(": "), QStringLiteral(":\n"));
   lbl_problem->setText(shown);
   lbl_problem->setVisible(!problem.empty());
+  ShowSummary(problem.empty());
   if (!problem.empty()) {
     // No page can be made: the picture says so instead of showing an older page.
     QImage blank(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
@@ -592,6 +609,40 @@ void TForm1::OptionsChanged() {
                                      kPreviewHeight, devicePixelRatioF())));
   } catch (const std::exception&) {
     // Without a picture the window stays usable.
+  }
+}
+
+void TForm1::ShowSummary(bool makeable) {
+  if (!makeable) {
+    lbl_summary->setText(tr("No book: see the problem beside the options."));
+    return;
+  }
+  try {
+    const pages::BookRequest r = Request();
+    const int book_pages = pages::BookPageCount(r.book);
+    int puzzles = 0;
+    for (const pages::Section& part : r.book.Parts()) puzzles += part.count;
+    QString line = tr("%1 pages, %2 puzzles")
+                       .arg(QString::fromStdString(text::Number(book_pages)),
+                            QString::fromStdString(text::Number(puzzles)));
+    if (r.book.layout.print_ready) {
+      // What the printer's rules say of the page count, and the cover's spine.
+      const pages::PrinterProfile& printer = pages::ProfileOf(r.book.layout.printer);
+      const double spine =
+          r.cover.spine_width.value_or(book_pages * pages::SpinePerPage(r.cover.stock));
+      line += tr(", spine %1 in").arg(QString::fromStdString(report::FixedNumber(spine, 3)));
+      std::vector<std::string> failing;
+      for (const pages::PrintSummary::Rule& rule : pages::PageCountRules(book_pages, printer)) {
+        if (!rule.met) failing.push_back(rule.rule.Text());
+      }
+      line += failing.empty()
+                  ? tr("; meets %1's page rules")
+                        .arg(QString::fromUtf8(printer.key.data(), printer.key.size()))
+                  : tr("; FAILS: %1").arg(QString::fromStdString(text::AndList(failing)));
+    }
+    lbl_summary->setText(line);
+  } catch (const std::exception&) {
+    lbl_summary->clear();
   }
 }
 

@@ -18,6 +18,12 @@ std::string Figure(double v, int decimals = -1) {
 
 }  // namespace
 
+std::vector<PrintSummary::Rule> PageCountRules(int pages, const PrinterProfile& printer) {
+  return {{Message("at least {1} pages", {Figure(printer.min_pages)}), pages >= printer.min_pages},
+          {Message("at most {1} pages", {Figure(printer.max_pages)}), pages <= printer.max_pages},
+          {Message("an even page count"), pages % 2 == 0}};
+}
+
 PrintSummary SummaryOf(const report::TRenderPDF::Measured& interior,
                        const std::optional<CoverFacts>& cover, const CoverOptions* options,
                        const PrinterProfile& printer) {
@@ -27,11 +33,7 @@ PrintSummary SummaryOf(const report::TRenderPDF::Measured& interior,
   s.inside_margin = printer.InsideMargin(interior.pages);
   if (options) s.stock = options->spine_width ? "given" : PaperStockName(options->stock);
   auto rule = [&s](Message text, bool met) { s.rules.push_back({std::move(text), met}); };
-  rule(Message("at least {1} pages", {Figure(printer.min_pages)}),
-       interior.pages >= printer.min_pages);
-  rule(Message("at most {1} pages", {Figure(printer.max_pages)}),
-       interior.pages <= printer.max_pages);
-  rule(Message("an even page count"), interior.pages % 2 == 0);
+  s.rules = PageCountRules(interior.pages, printer);
   rule(Message("inside margin of {1} in for this page count", {Figure(s.inside_margin, 3)}),
        interior.binding_clearance >= s.inside_margin - 0.005);
   rule(Message("lines of 0.75 pt or more"),

@@ -162,6 +162,8 @@ class TForm1 : public QWidget {
   // The plan last opened: what the window has no control for is saved again as it was.
   pages::BookRequest opened_;
   QLabel* lbl_problem;  // why the chosen options cannot make a book
+  QLabel* lbl_summary;  // under the preview: pages, puzzles, spine, the printer's page rules
+  void ShowSummary(bool makeable);
 };
 
 }  // namespace quorvel::app

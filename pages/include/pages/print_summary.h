@@ -28,6 +28,10 @@ struct PrintSummary {
   std::vector<std::string> Lines() const;
 };
 
+// The rules of `printer` on a book's page count, each with whether `pages` meets it: known
+// before the book is made, so the window can say them as the options change.
+std::vector<PrintSummary::Rule> PageCountRules(int pages, const PrinterProfile& printer);
+
 // The summary against the rules of `printer`.
 PrintSummary SummaryOf(const report::TRenderPDF::Measured& interior,
                        const std::optional<CoverFacts>& cover, const CoverOptions* options,
