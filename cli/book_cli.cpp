@@ -25,6 +25,7 @@
 #include "pages/output_name.h"
 #include "pages/paper.h"
 #include "pages/plan_file.h"
+#include "pages/words.h"
 #include "puzzle/kinds.h"
 #include "puzzle/random.h"
 #include "quorvel/version.h"
@@ -141,21 +142,15 @@ int HelpColumns() {
 // line but the last ending in `line_end` (" \\" for a command a shell reads as one).
 std::string Wrapped(const std::string& words, size_t width, size_t indent,
                     const std::string& line_end = "") {
-  std::string out, line;
-  size_t start = 0;
-  while (start < words.size()) {
-    size_t end = words.find(' ', start);
-    if (end == std::string::npos) end = words.size();
-    const std::string word = words.substr(start, end - start);
-    start = end + 1;
-    if (word.empty()) continue;
-    if (!line.empty() && line.size() + 1 + word.size() + line_end.size() > width) {
-      out += line + line_end + "\n" + std::string(indent, ' ');
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
+  const std::vector<std::string> lines =
+      pages::WrapText(words, static_cast<double>(width - line_end.size()),
+                      [](std::string_view line) { return static_cast<double>(line.size()); });
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += line_end + "\n" + std::string(indent, ' ');
+    out += lines[i];
   }
-  return out + line;
+  return out;
 }
 
 // --help as the program's own: the options in their groups, each a name, its value's name and
