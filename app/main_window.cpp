@@ -239,9 +239,10 @@ void TForm1::BuildPaperGroup() {
     edit->setPlaceholderText(tr(placeholder));
     return edit;
   };
-  ed_title = line_edit("ed_title", QT_TR_NOOP("the level"));
+  // The placeholders say what prints while a field is empty.
+  ed_title = line_edit("ed_title", QT_TR_NOOP("the level and the maker"));
   ed_author = line_edit("ed_author", QT_TR_NOOP("none"));
-  ed_footer = line_edit("ed_footer", QT_TR_NOOP("none"));
+  ed_footer = line_edit("ed_footer", QT_TR_NOOP("the maker's address"));
   auto* title_label = new QLabel(tr("&Title:"), bookgroup);
   title_label->setBuddy(ed_title);
   auto* author_label = new QLabel(tr("Au&thor:"), bookgroup);
