@@ -52,7 +52,12 @@ class FakeDialogs : public Dialogs {
     return confirm;
   }
   void ShowError(QWidget*, const QString& text) override { errors << text; }
-  void ShowCompletion(QWidget*, const QString&) override {
+  QString completed_cover;
+  QStringList completed_summary;
+  void ShowCompletion(QWidget*, const QString&, const QString& cover,
+                      const QStringList& summary) override {
+    completed_cover = cover;
+    completed_summary = summary;
     ++completions;
     if (on_completion) on_completion();
   }
@@ -636,6 +641,10 @@ class AppTest : public QObject {
     Find<QPushButton>("BitBtn2")->click();
     QVERIFY2(dialogs_->errors.isEmpty(), qPrintable(dialogs_->errors.join('\n')));
     QVERIFY(window_->MadePuzzles().at(0).puzzle == previewed);
+    // The completion names the cover and gives the print summary.
+    QCOMPARE(dialogs_->completed_cover, dir_.filePath(QStringLiteral("road-cover.pdf")));
+    QVERIFY(!dialogs_->completed_summary.isEmpty());
+    QVERIFY(dialogs_->completed_summary.join(QLatin1Char('\n')).contains(QStringLiteral("meets:")));
     QVERIFY(window_->Request().seed.has_value());
     QVERIFY(QString::fromStdString(pages::PlanFileText(window_->Request(), "x.toml"))
                 .contains(QStringLiteral("seed = ")));
@@ -864,6 +873,16 @@ class AppTest : public QObject {
     QCOMPARE(opened[0], QUrl::fromLocalFile(QStringLiteral("/home/me/books")));
     QCOMPARE(opened[1], QUrl::fromLocalFile(QStringLiteral("/home/me/books/book.pdf")));
     QCOMPARE(Tfrmwc::FolderOf(QStringLiteral("/book.pdf")), QStringLiteral("/"));
+    // With a cover: its path, the summary and Open Cover.
+    Tfrmwc with_cover(nullptr, QStringLiteral("/home/me/books/book.pdf"),
+                      [&](const QUrl& url) { opened << url; },
+                      QStringLiteral("/home/me/books/book-cover.pdf"),
+                      {QStringLiteral("meets: at least 24 pages")});
+    const QString facts = with_cover.findChild<QLabel*>(QStringLiteral("lbl_facts"))->text();
+    QVERIFY(facts.contains(QStringLiteral("/home/me/books/book-cover.pdf")));
+    QVERIFY(facts.contains(QStringLiteral("meets: at least 24 pages")));
+    with_cover.findChild<QPushButton*>(QStringLiteral("Button4"))->click();
+    QCOMPARE(opened.last(), QUrl::fromLocalFile(QStringLiteral("/home/me/books/book-cover.pdf")));
     // When the desktop has no handler, a message shows what could not be opened.
     dialogs_->open_works = false;
     Find<QPushButton>("Button4")->click();

@@ -57,8 +57,11 @@ void QtDialogs::ShowError(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, QString::fromLatin1(quorvel::kAppTitle), text);
 }
 
-void QtDialogs::ShowCompletion(QWidget* parent, const QString& pdf) {
-  Tfrmwc dialog(parent, pdf, [this, parent](const QUrl& url) { OpenOrSay(*this, parent, url); });
+void QtDialogs::ShowCompletion(QWidget* parent, const QString& pdf, const QString& cover,
+                               const QStringList& summary) {
+  Tfrmwc dialog(
+      parent, pdf, [this, parent](const QUrl& url) { OpenOrSay(*this, parent, url); }, cover,
+      summary);
   dialog.exec();
 }
 
@@ -79,8 +82,9 @@ void OpenOrSay(Dialogs& dialogs, QWidget* parent, const QUrl& url) {
   }
 }
 
-Tfrmwc::Tfrmwc(QWidget* parent, QString pdf, std::function<void(const QUrl&)> open)
-    : QDialog(parent), pdf_(std::move(pdf)), open_(std::move(open)) {
+Tfrmwc::Tfrmwc(QWidget* parent, QString pdf, std::function<void(const QUrl&)> open, QString cover,
+               const QStringList& summary)
+    : QDialog(parent), pdf_(std::move(pdf)), cover_(std::move(cover)), open_(std::move(open)) {
   setObjectName(QStringLiteral("frmwc"));
   setWindowTitle(QStringLiteral("Quorvel"));
   auto* label = new QLabel(tr("Completed !!!"), this);
@@ -101,8 +105,27 @@ Tfrmwc::Tfrmwc(QWidget* parent, QString pdf, std::function<void(const QUrl&)> op
     buttons->addWidget(button);
     connect(button, &QPushButton::clicked, this, handlers[i]);
   }
+  if (!cover_.isEmpty()) {
+    auto* button = new QPushButton(tr("Open Cover"), this);
+    button->setObjectName(QStringLiteral("Button4"));
+    buttons->insertWidget(1, button);
+    connect(button, &QPushButton::clicked, this, [this] {
+      open_(QUrl::fromLocalFile(cover_));
+      accept();
+    });
+  }
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
+  if (!cover_.isEmpty() || !summary.isEmpty()) {
+    // Where the files went and what the print summary says of them, selectable to copy.
+    QStringList lines{tr("Book: %1").arg(pdf_)};
+    if (!cover_.isEmpty()) lines << tr("Cover: %1").arg(cover_);
+    if (!summary.isEmpty()) lines << QString() << summary;
+    auto* facts = new QLabel(lines.join(QLatin1Char('\n')), this);
+    facts->setObjectName(QStringLiteral("lbl_facts"));
+    facts->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(facts);
+  }
   layout->addLayout(buttons);
   // At least the classic size, larger where the captions need it.
   setMinimumSize(299, 108);

@@ -963,12 +963,17 @@ void TForm1::StartRun(bool samurai) {
   gpb->show();
   WindowProgress progress(this, gpb, pb);
   maker_->SetProgress(&progress);
-  maker_->completed = [this] { dialogs_->ShowCompletion(this, output_file_); };
   SetRunning(true);
   QString error;
   try {
     // The seed of the book the preview shows (an opened plan's, or the window's own).
-    pages::RunBook(*maker_, files);
+    const std::optional<pages::PrintSummary> summary = pages::RunBook(*maker_, files);
+    // The dialog comes once every file is committed, with the print summary of a print file.
+    QStringList lines;
+    if (summary) {
+      for (const std::string& line : summary->Lines()) lines << QString::fromStdString(line);
+    }
+    dialogs_->ShowCompletion(this, output_file_, cover_file, lines);
   } catch (const std::exception& e) {
     error = QString::fromStdString(e.what());
   } catch (...) {

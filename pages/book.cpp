@@ -553,7 +553,6 @@ void BookMaker::ClosingSteps(const std::string& pdf_file, int second_position) {
   StageEnded("pdf");
   progress_->SetPosition(100);
   progress_->SetCaption(text::Tr("Done"));
-  if (completed) completed();
 }
 
 }  // namespace quorvel::pages

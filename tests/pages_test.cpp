@@ -96,7 +96,6 @@ class BookTest : public ::testing::Test {
       }
       EXPECT_EQ(pages_.size(), report->Pages().size());
     };
-    maker_->completed = [this] { completed_ = progress_.positions.back(); };
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string Pdf() const { return (dir_ / "book.pdf").string(); }
@@ -106,7 +105,6 @@ class BookTest : public ::testing::Test {
   std::unique_ptr<BookMaker> maker_;
   RecordingProgress progress_;
   std::vector<PageSummary> pages_;
-  int completed_ = -1;
 };
 
 const TextInfo* FindText(const PageSummary& page, const std::string& text) {
@@ -246,7 +244,6 @@ TEST_F(BookTest, StandardProgress) {
   EXPECT_EQ(progress_.positions.back(), 100);
   EXPECT_EQ(progress_.captions.back(), "Done");
   EXPECT_EQ(progress_.captions[progress_.captions.size() - 2], "Save file to disk,Please wait");
-  EXPECT_EQ(completed_, 100);
 }
 
 TEST_F(BookTest, SamuraiPagesAndProgress) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -23,8 +24,10 @@ class Dialogs {
   virtual bool ConfirmOverwrite(QWidget* parent) = 0;
   // The general error report: a message box with the error's text.
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
-  // The completion dialog, modal: returns when it closes.
-  virtual void ShowCompletion(QWidget* parent, const QString& pdf) = 0;
+  // The completion dialog, modal: returns when it closes. `cover` is the cover's file or "",
+  // `summary` the print summary's lines of a print file (else empty).
+  virtual void ShowCompletion(QWidget* parent, const QString& pdf, const QString& cover,
+                              const QStringList& summary) = 0;
   // Opens a file, folder or web address with its default handler; false when the desktop
   // could not.
   virtual bool Open(const QUrl& url) = 0;
@@ -43,16 +46,19 @@ class QtDialogs : public Dialogs {
   QString SavePlan(QWidget* parent, const QString& folder) override;
   bool ConfirmOverwrite(QWidget* parent) override;
   void ShowError(QWidget* parent, const QString& text) override;
-  void ShowCompletion(QWidget* parent, const QString& pdf) override;
+  void ShowCompletion(QWidget* parent, const QString& pdf, const QString& cover,
+                      const QStringList& summary) override;
   bool Open(const QUrl& url) override;
   void ShowCannotOpen(QWidget* parent, const QString& target) override;
 };
 
-// The completion dialog: "Completed !!!" with Open, Open Folder and Close.
+// The completion dialog: "Completed !!!" with Open, Open Folder and Close; for a book with a
+// cover or a print summary, the files' paths, the summary's lines and Open Cover besides.
 class Tfrmwc : public QDialog {
   Q_OBJECT
  public:
-  Tfrmwc(QWidget* parent, QString pdf, std::function<void(const QUrl&)> open);
+  Tfrmwc(QWidget* parent, QString pdf, std::function<void(const QUrl&)> open, QString cover = {},
+         const QStringList& summary = {});
 
   // The folder that holds a file: its name up to the last separator (a root keeps it).
   static QString FolderOf(const QString& file);
@@ -63,7 +69,7 @@ class Tfrmwc : public QDialog {
   void Button3Click();
 
  private:
-  QString pdf_;
+  QString pdf_, cover_;
   std::function<void(const QUrl&)> open_;
 };
 

@@ -55,14 +55,13 @@ class BookMaker {
 
   // Builds the whole book into `pdf_file`: its plan, its puzzles, every page through its
   // template, the recording and the PDF. Progress gets captions, positions 0..100 and chances
-  // to repaint; `completed` runs once the PDF is written (the window shows its dialog there).
+  // to repaint.
   void Build(const BookOptions& options, const std::string& pdf_file);
   // The same for a Standard or a Samurai book, whatever the options' kind.
   void BuildStandardPages(BookOptions options, const std::string& pdf_file);
   void BuildSamuraiPages(BookOptions options, const std::string& pdf_file);
 
   void SetProgress(report::Progress* progress);
-  std::function<void()> completed;
   // When set, a build stops once the page stream is recorded and read back (into
   // LastRecording()) and writes no PDF; preview pictures are made this way.
   bool record_only = false;

@@ -26,11 +26,11 @@ struct RunFiles {
 // The names the run writes, the book's first.
 std::vector<std::string> RunOutputs(const RunFiles& files);
 
-// Makes the book and its files with `maker` (its progress and `completed` as the front end set
-// them; its seed counter set from the request's seed when there is one) and commits them
-// together; returns the print summary of a print-ready book. Throws as BookMaker::Build does,
-// every file then as it was. Sets the interrupt message for the run: the files as they were,
-// then, from the commit on, written.
+// Makes the book and its files with `maker` (its progress as the front end set it; its seed
+// counter set from the request's seed when there is one) and commits them together; returns
+// the print summary of a print-ready book. Throws as BookMaker::Build does, every file then as
+// it was. Sets the interrupt message for the run: the files as they were, then, from the
+// commit on, written.
 std::optional<PrintSummary> RunBook(BookMaker& maker, const RunFiles& files);
 
 }  // namespace quorvel::pages
