@@ -677,6 +677,35 @@ class AppTest : public QObject {
     pages->setValue(was);
   }
 
+  // Tab follows the columns: Create Now, Visit and Quit end the middle one, then the Book part.
+  void tabFollowsTheColumns() {
+    QWidget* create = Find<QPushButton>("BitBtn2");
+    QCOMPARE(create->nextInFocusChain()->objectName(), QStringLiteral("Button4"));
+    QCOMPARE(Find<QPushButton>("Button4")->nextInFocusChain()->objectName(),
+             QStringLiteral("Button3"));
+    QCOMPARE(Find<QPushButton>("Button3")->nextInFocusChain()->objectName(),
+             QStringLiteral("ed_subtitle"));
+    QCOMPARE(Find<QLineEdit>("ed_title")->nextInFocusChain()->objectName(),
+             QStringLiteral("ed_author"));
+  }
+
+  // Every access key (Alt and a caption's underlined letter) reaches one control.
+  void accessKeysAreUnique() {
+    QMap<QChar, QString> keys;
+    for (QWidget* w : window_->findChildren<QWidget*>()) {
+      QString text;
+      if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+      if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) text = l->text();
+      const qsizetype at = text.indexOf(QLatin1Char('&'));
+      if (at < 0 || at + 1 >= text.size() || text[at + 1] == QLatin1Char('&')) continue;
+      const QChar key = text[at + 1].toLower();
+      QVERIFY2(!keys.contains(key), qPrintable(text + QStringLiteral(" and ") + keys[key] +
+                                               QStringLiteral(" share Alt+") + key));
+      keys[key] = text;
+    }
+    QVERIFY(keys.size() >= 20);
+  }
+
   // A page the book lacks is never shown as another: the preview says the book has none.
   void aPreviewOfAPageTheBookLacksSaysSo() {
     auto* preview = Find<QComboBox>("cb_preview");

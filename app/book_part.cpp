@@ -85,9 +85,9 @@ BookPart::BookPart(QWidget* parent) : QGroupBox(tr("Book"), parent) {
   btn_add_section = button("btn_add_section", QT_TR_NOOP("&Add"));
   btn_remove_section = button("btn_remove_section", QT_TR_NOOP("&Remove"));
   btn_section_up = button("btn_section_up", QT_TR_NOOP("&Up"));
-  btn_section_down = button("btn_section_down", QT_TR_NOOP("Do&wn"));
+  btn_section_down = button("btn_section_down", QT_TR_NOOP("Dow&n"));
   btn_open_plan = button("btn_open_plan", QT_TR_NOOP("&Open plan..."));
-  btn_save_plan = button("btn_save_plan", QT_TR_NOOP("&Save plan..."));
+  btn_save_plan = button("btn_save_plan", QT_TR_NOOP("Sa&ve plan..."));
   connect(btn_add_section, &QPushButton::clicked, this, [this] { emit addRequested(); });
   connect(btn_remove_section, &QPushButton::clicked, this, [this] {
     const int row = ChosenRow();
@@ -104,8 +104,8 @@ BookPart::BookPart(QWidget* parent) : QGroupBox(tr("Book"), parent) {
 
   auto* layout = new QGridLayout(this);
   int row = 0;
-  for (auto [caption, edit] : {std::pair{QT_TR_NOOP("Su&btitle:"), ed_subtitle},
-                               {QT_TR_NOOP("Pub&lisher:"), ed_publisher},
+  for (auto [caption, edit] : {std::pair{QT_TR_NOOP("Subtit&le:"), ed_subtitle},
+                               {QT_TR_NOOP("Publi&sher:"), ed_publisher},
                                {QT_TR_NOOP("&Copyright:"), ed_copyright},
                                {QT_TR_NOOP("&ISBN:"), ed_isbn},
                                {QT_TR_NOOP("&Edition:"), ed_edition}}) {

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <random>
 
@@ -231,7 +233,7 @@ void TForm1::BuildPaperGroup() {
   for (const char* answers : {"1", "2", "4", "6", "9", "12"}) {
     cb_answers->addItem(QString::fromLatin1(answers), QString::fromLatin1(answers));
   }
-  auto* answers_label = new QLabel(tr("&Answers a page:"), bookgroup);
+  auto* answers_label = new QLabel(tr("Answers a pa&ge:"), bookgroup);
   answers_label->setBuddy(cb_answers);
   auto line_edit = [&](const char* name, const char* placeholder) {
     auto* edit = new QLineEdit(bookgroup);
@@ -245,7 +247,7 @@ void TForm1::BuildPaperGroup() {
   ed_footer = line_edit("ed_footer", QT_TR_NOOP("the maker's address"));
   auto* title_label = new QLabel(tr("&Title:"), bookgroup);
   title_label->setBuddy(ed_title);
-  auto* author_label = new QLabel(tr("Au&thor:"), bookgroup);
+  auto* author_label = new QLabel(tr("Aut&hor:"), bookgroup);
   author_label->setBuddy(ed_author);
   auto* footer_label = new QLabel(tr("&Footer:"), bookgroup);
   footer_label->setBuddy(ed_footer);
@@ -257,7 +259,7 @@ void TForm1::BuildPaperGroup() {
   cb_preview->setObjectName(QStringLiteral("cb_preview"));
   cb_preview->addItems({tr("First puzzle page"), tr("First answer page"), tr("Title page"),
                         tr("Contents"), tr("Cover")});
-  auto* preview_label = new QLabel(tr("Pre&view:"), bookgroup);
+  auto* preview_label = new QLabel(tr("Previe&w:"), bookgroup);
   preview_label->setBuddy(cb_preview);
   lbl_problem = new QLabel(bookgroup);
   lbl_problem->setObjectName(QStringLiteral("lbl_problem"));
@@ -307,13 +309,13 @@ void TForm1::BuildCoverGroup() {
     cb_theme->addItem(QString::fromStdString(text::Tr(theme.caption)),
                       QString::fromLatin1(theme.name));
   }
-  auto* theme_label = new QLabel(tr("T&heme:"), covergroup);
+  auto* theme_label = new QLabel(tr("The&me:"), covergroup);
   theme_label->setBuddy(cb_theme);
   ed_blurb = new QPlainTextEdit(covergroup);
   ed_blurb->setObjectName(QStringLiteral("ed_blurb"));
   ed_blurb->setPlaceholderText(tr("the text on the back cover"));
   ed_blurb->setFixedHeight(ed_blurb->fontMetrics().lineSpacing() * 3 + 12);
-  auto* blurb_label = new QLabel(tr("Blu&rb:"), covergroup);
+  auto* blurb_label = new QLabel(tr("Blur&b:"), covergroup);
   blurb_label->setBuddy(ed_blurb);
   auto* cover_layout = new QGridLayout(covergroup);
   cover_layout->addWidget(cbk_cover, 0, 0, 1, 4);
@@ -710,6 +712,31 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  OrderTabs();
+}
+
+void TForm1::OrderTabs() {
+  auto* content = findChild<QWidget*>(QStringLiteral("content"));
+  const int right_column = bookpart->mapTo(content, QPoint(0, 0)).x();
+  std::vector<std::pair<std::array<int, 3>, QWidget*>> order;
+  for (QWidget* w : content->findChildren<QWidget*>()) {
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(this) || w->focusProxy()) continue;
+    // A table's cell editors are its own: Tab reaches the table.
+    if (qobject_cast<QAbstractItemView*>(w->parentWidget()) ||
+        (w->parentWidget() &&
+         qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget()))) {
+      continue;
+    }
+    const QPoint at = w->mapTo(content, QPoint(0, 0));
+    order.push_back({{at.x() >= right_column ? 1 : 0, at.y(), at.x()}, w});
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1].second, order[i].second);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -84,6 +84,10 @@ class TForm1 : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  // Tab goes down the middle column (Create Now, Visit and Quit last), then down the Book and
+  // Cover parts, each control in reading order.
+  void OrderTabs();
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
