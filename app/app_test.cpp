@@ -706,6 +706,19 @@ class AppTest : public QObject {
     QVERIFY(keys.size() >= 20);
   }
 
+  // The picker browses every page of the book: as many as the book has, each its own picture.
+  void thePagePickerBrowsesTheWholeBook() {
+    auto* picker = Find<QSpinBox>("sb_page");
+    QVERIFY(picker->isEnabled());
+    QCOMPARE(picker->maximum(), pages::BookPageCount(window_->Request().book));
+    const QImage first = window_->VisiblePreview()->pixmap().toImage();
+    picker->setValue(picker->maximum());  // the last answer page
+    const QImage last = window_->VisiblePreview()->pixmap().toImage();
+    QVERIFY(last != first);
+    picker->setValue(1);
+    QCOMPARE(window_->VisiblePreview()->pixmap().toImage(), first);
+  }
+
   // A page the book lacks is never shown as another: the preview says the book has none.
   void aPreviewOfAPageTheBookLacksSaysSo() {
     auto* preview = Find<QComboBox>("cb_preview");

@@ -128,6 +128,21 @@ QWidget* TForm1::BuildPreviews() {
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(previews);
+  // Any page of the book, as it will print.
+  auto* picker = new QHBoxLayout;
+  auto* page_label = new QLabel(tr("Page of the book:"), column);
+  sb_page = new QSpinBox(column);
+  sb_page->setObjectName(QStringLiteral("sb_page"));
+  sb_page->setRange(1, 1);
+  page_label->setBuddy(sb_page);
+  lbl_page_count = new QLabel(column);
+  lbl_page_count->setObjectName(QStringLiteral("lbl_page_count"));
+  picker->addWidget(page_label);
+  picker->addWidget(sb_page);
+  picker->addWidget(lbl_page_count);
+  picker->addStretch();
+  connect(sb_page, &QSpinBox::valueChanged, this, [this](int page) { ShowPreviewPage(page); });
+  layout->addLayout(picker);
   lbl_summary = new QLabel(column);
   lbl_summary->setObjectName(QStringLiteral("lbl_summary"));
   lbl_summary->setWordWrap(true);
@@ -545,6 +560,8 @@ void TForm1::OptionsChanged() {
   lbl_problem->setText(shown);
   lbl_problem->setVisible(!problem.empty());
   ShowSummary(problem.empty());
+  // The picker serves a book's pages; the cover and a book that cannot be made have none.
+  sb_page->setEnabled(false);
   if (!problem.empty()) {
     // No page can be made: the picture says so instead of showing an older page.
     QImage blank(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
@@ -556,8 +573,7 @@ void TForm1::OptionsChanged() {
     VisiblePreview()->setPixmap(QPixmap::fromImage(blank));
     return;
   }
-  // The first page that Create Now would print, from a fixed seed so that it does not change
-  // between options that do not change it. Building one page takes well under a millisecond.
+  // The book Create Now would make, from the seed the window chose for these options.
   QLabel* picture = VisiblePreview();
   std::string folder;
   try {
@@ -594,6 +610,15 @@ void TForm1::OptionsChanged() {
       return;
     }
     const int page = PreviewPage();
+    {
+      // The picker browses the whole book, from the page shown.
+      const QSignalBlocker quiet(sb_page);
+      sb_page->setRange(1, preview_maker_->Plan().TotalPages());
+      sb_page->setValue(std::max(page, 1));
+      sb_page->setEnabled(true);
+      lbl_page_count->setText(tr("of %1").arg(
+          QString::fromStdString(text::Number(preview_maker_->Plan().TotalPages()))));
+    }
     if (page == 0) {
       // A page the book does not have: the picture says so and where to add it.
       QImage blank(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
@@ -607,7 +632,16 @@ void TForm1::OptionsChanged() {
       picture->setPixmap(QPixmap::fromImage(blank));
       return;
     }
-    picture->setPixmap(
+    ShowPreviewPage(page);
+  } catch (const std::exception&) {
+    // Without a picture the window stays usable.
+  }
+}
+
+void TForm1::ShowPreviewPage(int page) {
+  if (!preview_maker_ || preview_maker_->LastRecording().empty()) return;
+  try {
+    VisiblePreview()->setPixmap(
         QPixmap::fromImage(PaintPage(preview_maker_->LastRecording(), page, kPreviewWidth,
                                      kPreviewHeight, devicePixelRatioF())));
   } catch (const std::exception&) {

@@ -167,6 +167,10 @@ class TForm1 : public QWidget {
   pages::BookRequest opened_;
   QLabel* lbl_problem;  // why the chosen options cannot make a book
   QLabel* lbl_summary;  // under the preview: pages, puzzles, spine, the printer's page rules
+  QSpinBox* sb_page;    // the page of the book the preview shows, any of them
+  QLabel* lbl_page_count;
+  // Shows page `page` of the preview's book.
+  void ShowPreviewPage(int page);
   void ShowSummary(bool makeable);
 };
 
