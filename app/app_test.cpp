@@ -94,6 +94,12 @@ class AppTest : public QObject {
     return n;
   }
   QString Shown() { return window_->VisiblePreview()->objectName(); }
+  // Types a text into a field and leaves it, as a user does: the window checks it then.
+  void Type(const char* name, const QString& text) {
+    auto* edit = Find<QLineEdit>(name);
+    edit->setText(text);
+    emit edit->editingFinished();
+  }
   QRadioButton* level_radio(int item) {
     return qobject_cast<QRadioButton*>(
         Find<QGroupBox>("ndgroup")->findChildren<QRadioButton*>().at(item));
@@ -258,8 +264,9 @@ class AppTest : public QObject {
     window.show();
     // A problem on the problem line: an ISBN with a wrong check digit.
     window.findChild<QComboBox*>(QStringLiteral("cb_design"))->setCurrentIndex(1);
-    window.findChild<QLineEdit*>(QStringLiteral("ed_isbn"))
-        ->setText(QStringLiteral("0-306-40615-3"));
+    auto* isbn = window.findChild<QLineEdit*>(QStringLiteral("ed_isbn"));
+    isbn->setText(QStringLiteral("0-306-40615-3"));
+    emit isbn->editingFinished();
     QApplication::processEvents();
     QStringList shown;
     for (QWidget* w : window.findChildren<QWidget*>()) {
@@ -366,8 +373,8 @@ class AppTest : public QObject {
     paper->setCurrentIndex(paper->findText(QStringLiteral("5 x 8 in")));
     QVERIFY2(!problem->isVisibleTo(window_.get()), qPrintable(problem->text()));
     QVERIFY(window_->Options().BookDesign());
-    Find<QLineEdit>("ed_title")->setText(QStringLiteral("  My Puzzles  "));
-    Find<QLineEdit>("ed_author")->setText(QStringLiteral("A. Writer"));
+    Type("ed_title", QStringLiteral("  My Puzzles  "));
+    Type("ed_author", QStringLiteral("A. Writer"));
     auto* answers = Find<QComboBox>("cb_answers");
     answers->setCurrentIndex(answers->findText(QStringLiteral("9")));
     pages::BookOptions o = window_->Options();
@@ -427,9 +434,9 @@ class AppTest : public QObject {
     for (const char* box : {"cbk_front_title", "cbk_front_contents", "cbk_front_rules"}) {
       Find<QCheckBox>(box)->click();
     }
-    Find<QLineEdit>("ed_title")->setText(QStringLiteral("Window Book"));
-    Find<QLineEdit>("ed_subtitle")->setText(QStringLiteral("Made in the window"));
-    Find<QLineEdit>("ed_isbn")->setText(QStringLiteral("978-0-306-40615-7"));
+    Type("ed_title", QStringLiteral("Window Book"));
+    Type("ed_subtitle", QStringLiteral("Made in the window"));
+    Type("ed_isbn", QStringLiteral("978-0-306-40615-7"));
     o = window_->Options();
     QVERIFY(o.front.title && o.front.contents && o.front.rules && !o.front.copyright);
     QVERIFY(o.BookDesign());
@@ -445,10 +452,13 @@ class AppTest : public QObject {
     QVERIFY(title_page != puzzle_page && contents_page != title_page);
     preview->setCurrentIndex(0);
     // A bad ISBN is refused in red before any run.
-    Find<QLineEdit>("ed_isbn")->setText(QStringLiteral("978-0-306-40615-8"));
+    // Typed but not yet left, a half-made ISBN is not checked; left, it is.
+    Find<QLineEdit>("ed_isbn")->setText(QStringLiteral("978-0-306"));
+    QVERIFY(!Find<QLabel>("lbl_problem")->isVisibleTo(window_.get()));
+    Type("ed_isbn", QStringLiteral("978-0-306-40615-8"));
     QVERIFY(Find<QLabel>("lbl_problem")->isVisibleTo(window_.get()));
     QVERIFY(Find<QLabel>("lbl_problem")->text().contains(QStringLiteral("check digit")));
-    Find<QLineEdit>("ed_isbn")->setText(QStringLiteral("978-0-306-40615-7"));
+    Type("ed_isbn", QStringLiteral("978-0-306-40615-7"));
 
     // Save plan, change everything, open it again: the same book.
     dialogs_->plan_answer = dir_.filePath(QStringLiteral("window.toml"));

@@ -39,7 +39,8 @@ BookPart::BookPart(QWidget* parent) : QGroupBox(tr("Book"), parent) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setPlaceholderText(tr(placeholder));
-    connect(edit, &QLineEdit::textChanged, this, [this](const QString&) { emit changed(); });
+    // Checked when the field is left, not at every key.
+    connect(edit, &QLineEdit::editingFinished, this, [this] { emit changed(); });
     return edit;
   };
   ed_subtitle = line_edit("ed_subtitle", QT_TR_NOOP("none"));

@@ -442,7 +442,8 @@ void TForm1::BuildControls() {
     if (!file.isEmpty()) SavePlan(file);
   });
   for (QLineEdit* edit : {ed_title, ed_author, ed_footer}) {
-    connect(edit, &QLineEdit::textChanged, this, [this](const QString&) { OptionsChanged(); });
+    // A text is checked, and the preview redrawn, when its field is left, not at every key.
+    connect(edit, &QLineEdit::editingFinished, this, [this] { OptionsChanged(); });
   }
   connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
