@@ -729,6 +729,23 @@ class AppTest : public QObject {
     QCOMPARE(window_->VisiblePreview()->pixmap().toImage(), first);
   }
 
+  // Fresh puzzles are made with the book, which takes seconds: the preview shows the first page
+  // of each part, its puzzles the book's first, and the summary says so.
+  void aFreshBookPreviewsItsFirstPages() {
+    auto* paper = Find<QComboBox>("cb_paper");
+    paper->setCurrentIndex(paper->findText(QStringLiteral("6 x 9 in")));
+    Find<QCheckBox>("cbk_fresh")->click();
+    QVERIFY2(!Find<QLabel>("lbl_problem")->isVisibleTo(window_.get()),
+             qPrintable(Find<QLabel>("lbl_problem")->text()));
+    QVERIFY2(Find<QLabel>("lbl_summary")->text().contains(QStringLiteral("fresh puzzles")),
+             qPrintable(Find<QLabel>("lbl_summary")->text()));
+    QVERIFY(!Find<QSpinBox>("sb_page")->isEnabled());
+    QVERIFY(window_->Request().book.puzzles.fresh);
+    Find<QCheckBox>("cbk_fresh")->click();
+    QVERIFY(Find<QSpinBox>("sb_page")->isEnabled());
+    paper->setCurrentIndex(0);
+  }
+
   // A page the book lacks is never shown as another: the preview says the book has none.
   void aPreviewOfAPageTheBookLacksSaysSo() {
     auto* preview = Find<QComboBox>("cb_preview");

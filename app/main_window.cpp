@@ -230,6 +230,18 @@ void TForm1::BuildPaperGroup() {
   cbk_printready->setObjectName(QStringLiteral("cbk_printready"));
   cbk_unique = new QCheckBox(tr("Every puzzle different"), bookgroup);
   cbk_unique->setObjectName(QStringLiteral("cbk_unique"));
+  // The book design's choices of where puzzles come from.
+  cbk_fresh = new QCheckBox(tr("Fresh puzzles"), bookgroup);
+  cbk_fresh->setObjectName(QStringLiteral("cbk_fresh"));
+  cbk_fresh->setToolTip(
+      tr("Book design: the Standard puzzles are made during the run, "
+         "symmetric and graded to their level, rather than drawn from the "
+         "banks."));
+  cbk_repeats = new QCheckBox(tr("Allow repeats"), bookgroup);
+  cbk_repeats->setObjectName(QStringLiteral("cbk_repeats"));
+  cbk_repeats->setToolTip(
+      tr("Book design: each puzzle is drawn on its own, so one may appear "
+         "twice; a book-design book's puzzles are all different otherwise."));
   cb_design = new QComboBox(bookgroup);
   cb_design->setObjectName(QStringLiteral("cb_design"));
   // A choice's items carry the values the option table reads and writes, the default first.
@@ -283,8 +295,16 @@ void TForm1::BuildPaperGroup() {
   auto* book_layout = new QGridLayout(bookgroup);
   book_layout->addWidget(paper_label, 0, 0);
   book_layout->addWidget(cb_paper, 0, 1);
-  book_layout->addWidget(cbk_printready, 1, 0, 1, 2);
-  book_layout->addWidget(cbk_unique, 2, 0, 1, 2);
+  auto* print_row = new QHBoxLayout;
+  print_row->addWidget(cbk_printready);
+  print_row->addWidget(cbk_fresh);
+  print_row->addStretch();
+  book_layout->addLayout(print_row, 1, 0, 1, 2);
+  auto* unique_row = new QHBoxLayout;
+  unique_row->addWidget(cbk_unique);
+  unique_row->addWidget(cbk_repeats);
+  unique_row->addStretch();
+  book_layout->addLayout(unique_row, 2, 0, 1, 2);
   book_layout->addWidget(design_label, 3, 0);
   book_layout->addWidget(cb_design, 3, 1);
   book_layout->addWidget(answers_label, 4, 0);
@@ -415,6 +435,9 @@ void TForm1::BuildControls() {
   connect(cb_paper, &QComboBox::currentIndexChanged, this, [this](int) { OptionsChanged(); });
   connect(cbk_printready, &QCheckBox::toggled, this, [this](bool) { OptionsChanged(); });
   connect(cbk_unique, &QCheckBox::toggled, this, [this](bool) { OptionsChanged(); });
+  for (QCheckBox* box : {cbk_fresh, cbk_repeats}) {
+    connect(box, &QCheckBox::toggled, this, [this](bool) { OptionsChanged(); });
+  }
   connect(cb_design, &QComboBox::currentIndexChanged, this, [this](int) { OptionsChanged(); });
   connect(cb_answers, &QComboBox::currentIndexChanged, this, [this](int) { OptionsChanged(); });
   for (QCheckBox* box : {cbk_bold, cbk_large}) {
@@ -594,7 +617,18 @@ void TForm1::OptionsChanged() {
     // Pages placed as those of the whole book would be.
     preview_maker_->layout_page_count = whole_pages;
     // The whole book is planned and drawn (a few milliseconds even for the largest): its
-    // puzzles, in their order, and its page numbers and answer links are the book's.
+    // puzzles, in their order, and its page numbers and answer links are the book's. Puzzles
+    // made during the run take far longer: such a book is previewed by the first page of each
+    // part, whose puzzles are the book's first, and the picker and summary say so.
+    const std::array<bool, 6> fresh = pages::FreshLevels(o, preview_maker_->Banks());
+    const std::vector<pages::Section> parts = o.Parts();
+    fresh_preview_ = std::any_of(parts.begin(), parts.end(), [&](const pages::Section& s) {
+      return pages::MadeFresh(s, fresh);
+    });
+    if (fresh_preview_) {
+      o.layout.pages = 1;
+      for (pages::Section& s : o.sections) s.count = std::min(s.count, s.per_page);
+    }
     preview_maker_->Build(o, std::string());
     ++preview_builds_;
     if (cb_preview->currentIndex() == 4) {
@@ -616,7 +650,7 @@ void TForm1::OptionsChanged() {
       const QSignalBlocker quiet(sb_page);
       sb_page->setRange(1, preview_maker_->Plan().TotalPages());
       sb_page->setValue(std::max(page, 1));
-      sb_page->setEnabled(true);
+      sb_page->setEnabled(!fresh_preview_);
       lbl_page_count->setText(tr("of %1").arg(
           QString::fromStdString(text::Number(preview_maker_->Plan().TotalPages()))));
     }
@@ -677,6 +711,14 @@ void TForm1::ShowSummary(bool makeable) {
                   ? tr("; meets %1's page rules")
                         .arg(QString::fromUtf8(printer.key.data(), printer.key.size()))
                   : tr("; FAILS: %1").arg(QString::fromStdString(text::AndList(failing)));
+    }
+    const std::array<bool, 6> fresh = pages::FreshLevels(r.book, banks::BuiltInBanks());
+    const std::vector<pages::Section> parts = r.book.Parts();
+    if (std::any_of(parts.begin(), parts.end(),
+                    [&](const pages::Section& s) { return pages::MadeFresh(s, fresh); })) {
+      line +=
+          tr("; its fresh puzzles are made with the book, so the preview shows the first "
+             "page of each part");
     }
     lbl_summary->setText(line);
   } catch (const std::exception&) {
@@ -797,13 +839,10 @@ pages::BookOptions TForm1::ChoiceOptions() const {
 
 pages::BookRequest TForm1::Request() const {
   // What an opened plan says and the window has no control for (its output and manifest, the
-  // excluded volumes, whether repeats are allowed or puzzles made fresh, the printer, the
-  // publisher's address, website and keywords, the cover's spine width, guides, barcode and
-  // price) is kept; the controls give the rest.
+  // excluded volumes, the printer, the publisher's address, website and keywords, the cover's
+  // spine width, guides, barcode and price) is kept; the controls give the rest.
   pages::BookRequest r = opened_;
   r.book = ChoiceOptions();
-  r.book.puzzles.allow_repeats = opened_.book.puzzles.allow_repeats;
-  r.book.puzzles.fresh = opened_.book.puzzles.fresh;
   r.book.layout.printer = opened_.book.layout.printer;
   r.book.publication.address = opened_.book.publication.address;
   r.book.publication.website = opened_.book.publication.website;

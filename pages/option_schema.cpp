@@ -152,15 +152,17 @@ void AddPageSpecs(std::vector<OptionSpec>& specs) {
       Shown(QUORVEL_SWITCH("unique", "unique", book.puzzles.unique,
                            "Every puzzle of the book different: no bank line is used twice"),
             "cbk_unique"));
-  specs.push_back(QUORVEL_SWITCH(
-      "fresh", "fresh", book.puzzles.fresh,
-      "Book design: make the Standard puzzles during the run, symmetric and graded to their "
-      "level, rather than drawing them from the banks (a level whose bank runs short is made so "
-      "anyway)"));
-  specs.push_back(QUORVEL_SWITCH(
-      "allow-repeats", "allow_repeats", book.puzzles.allow_repeats,
-      "Book design: draw each puzzle on its own, so that one may appear twice (a book-design "
-      "book's puzzles are all different otherwise)"));
+  specs.push_back(Shown(
+      QUORVEL_SWITCH("fresh", "fresh", book.puzzles.fresh,
+                     "Book design: make the Standard puzzles during the run, symmetric and graded "
+                     "to their level, rather than drawing them from the banks (a level whose "
+                     "bank runs short is made so anyway)"),
+      "cbk_fresh"));
+  specs.push_back(Shown(
+      QUORVEL_SWITCH("allow-repeats", "allow_repeats", book.puzzles.allow_repeats,
+                     "Book design: draw each puzzle on its own, so that one may appear twice (a "
+                     "book-design book's puzzles are all different otherwise)"),
+      "cbk_repeats"));
   {
     OptionSpec s = QUORVEL_TEXT("title", "title", book.layout.title,
                                 "The title on every page and in the PDF (default: the level, "

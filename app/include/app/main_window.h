@@ -144,8 +144,9 @@ class TForm1 : public QWidget {
   QComboBox* cb_paper;
   QCheckBox* cbk_printready;
   QCheckBox* cbk_unique;
-  QComboBox* cb_design;   // by the paper, book, classic
-  QComboBox* cb_answers;  // answers a page in the book design, "Default" first
+  QCheckBox *cbk_fresh, *cbk_repeats;  // puzzles made during the run; repeats allowed
+  QComboBox* cb_design;                // by the paper, book, classic
+  QComboBox* cb_answers;               // answers a page in the book design, "Default" first
   QLineEdit *ed_title, *ed_author, *ed_footer;
   QCheckBox *cbk_bold, *cbk_large;  // bold givens, large print (book design)
   QComboBox* cb_preview;            // the page the preview shows: puzzles, answers, ...
@@ -169,6 +170,7 @@ class TForm1 : public QWidget {
   QLabel* lbl_summary;  // under the preview: pages, puzzles, spine, the printer's page rules
   QSpinBox* sb_page;    // the page of the book the preview shows, any of them
   QLabel* lbl_page_count;
+  bool fresh_preview_ = false;  // the preview shows only the first page of each part
   // Shows page `page` of the preview's book.
   void ShowPreviewPage(int page);
   void ShowSummary(bool makeable);
