@@ -727,6 +727,13 @@ class AppTest : public QObject {
     QVERIFY(last != first);
     picker->setValue(1);
     QCOMPARE(window_->VisiblePreview()->pixmap().toImage(), first);
+    // Actual size: the Letter page 8.5 in wide at the screen's resolution.
+    Find<QPushButton>("btn_zoom")->click();
+    auto* actual = window_->findChild<QDialog*>(QStringLiteral("actual_size"));
+    QVERIFY(actual && actual->isVisible());
+    const QPixmap page = actual->findChild<QLabel*>(QStringLiteral("actual_picture"))->pixmap();
+    QCOMPARE(qRound(page.width() / page.devicePixelRatio()), qRound(8.5 * window_->logicalDpiX()));
+    actual->close();
   }
 
   // Fresh puzzles are made with the book, which takes seconds: the preview shows the first page

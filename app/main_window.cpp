@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -141,6 +142,11 @@ QWidget* TForm1::BuildPreviews() {
   picker->addWidget(sb_page);
   picker->addWidget(lbl_page_count);
   picker->addStretch();
+  // The page at its printed size, in a window of its own.
+  btn_zoom = new QPushButton(tr("Actual size..."), column);
+  btn_zoom->setObjectName(QStringLiteral("btn_zoom"));
+  connect(btn_zoom, &QPushButton::clicked, this, [this] { ShowActualSize(); });
+  picker->addWidget(btn_zoom);
   connect(sb_page, &QSpinBox::valueChanged, this, [this](int page) { ShowPreviewPage(page); });
   layout->addLayout(picker);
   lbl_summary = new QLabel(column);
@@ -586,6 +592,7 @@ void TForm1::OptionsChanged() {
   ShowSummary(problem.empty());
   // The picker serves a book's pages; the cover and a book that cannot be made have none.
   sb_page->setEnabled(false);
+  btn_zoom->setEnabled(false);
   if (!problem.empty()) {
     // No page can be made: the picture says so instead of showing an older page.
     QImage blank(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
@@ -651,6 +658,7 @@ void TForm1::OptionsChanged() {
       sb_page->setRange(1, preview_maker_->Plan().TotalPages());
       sb_page->setValue(std::max(page, 1));
       sb_page->setEnabled(!fresh_preview_);
+      btn_zoom->setEnabled(page > 0);
       lbl_page_count->setText(tr("of %1").arg(
           QString::fromStdString(text::Number(preview_maker_->Plan().TotalPages()))));
     }
@@ -671,6 +679,34 @@ void TForm1::OptionsChanged() {
   } catch (const std::exception&) {
     // Without a picture the window stays usable.
   }
+}
+
+void TForm1::ShowActualSize() {
+  if (!preview_maker_ || preview_maker_->LastRecording().empty()) return;
+  auto* dialog = findChild<QDialog*>(QStringLiteral("actual_size"));
+  if (!dialog) {
+    dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("actual_size"));
+    auto* scroll = new QScrollArea(dialog);
+    auto* picture = new QLabel;
+    picture->setObjectName(QStringLiteral("actual_picture"));
+    scroll->setWidget(picture);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(scroll);
+    dialog->resize(900, 700);
+  }
+  // The page as many screen pixels wide and tall as its inches at the screen's resolution.
+  const pages::Paper paper = Request().book.layout.paper;
+  const int width = static_cast<int>(std::lround(paper.width * logicalDpiX()));
+  const int height = static_cast<int>(std::lround(paper.height * logicalDpiY()));
+  auto* picture = dialog->findChild<QLabel*>(QStringLiteral("actual_picture"));
+  picture->setPixmap(QPixmap::fromImage(PaintPage(preview_maker_->LastRecording(), sb_page->value(),
+                                                  width, height, devicePixelRatioF())));
+  picture->resize(width, height);
+  dialog->setWindowTitle(
+      tr("Page %1 at actual size").arg(QString::fromStdString(text::Number(sb_page->value()))));
+  dialog->show();
+  dialog->raise();
 }
 
 void TForm1::ShowPreviewPage(int page) {

@@ -171,6 +171,8 @@ class TForm1 : public QWidget {
   QSpinBox* sb_page;    // the page of the book the preview shows, any of them
   QLabel* lbl_page_count;
   bool fresh_preview_ = false;  // the preview shows only the first page of each part
+  QPushButton* btn_zoom;        // the page shown, at its printed size
+  void ShowActualSize();
   // Shows page `page` of the preview's book.
   void ShowPreviewPage(int page);
   void ShowSummary(bool makeable);
