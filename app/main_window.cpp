@@ -595,13 +595,7 @@ void TForm1::OptionsChanged() {
   btn_zoom->setEnabled(false);
   if (!problem.empty()) {
     // No page can be made: the picture says so instead of showing an older page.
-    QImage blank(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
-    blank.fill(QColor(0xd8, 0xd8, 0xd8));
-    QPainter painter(&blank);
-    painter.drawText(blank.rect().adjusted(24, 0, -24, 0), Qt::AlignCenter | Qt::TextWordWrap,
-                     tr("No preview: these options cannot make a book."));
-    painter.end();
-    VisiblePreview()->setPixmap(QPixmap::fromImage(blank));
+    VisiblePreview()->setPixmap(NoPage(tr("No preview: these options cannot make a book.")));
     return;
   }
   // The book Create Now would make, from the seed the window chose for these options.
@@ -664,21 +658,25 @@ void TForm1::OptionsChanged() {
     }
     if (page == 0) {
       // A page the book does not have: the picture says so and where to add it.
-      QImage blank(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
-      blank.fill(QColor(0xd8, 0xd8, 0xd8));
-      QPainter painter(&blank);
-      painter.drawText(blank.rect().adjusted(24, 0, -24, 0), Qt::AlignCenter | Qt::TextWordWrap,
-                       cb_preview->currentIndex() == 2
-                           ? tr("This book has no title page: tick Title page in the Book part.")
-                           : tr("This book has no contents: tick Contents in the Book part."));
-      painter.end();
-      picture->setPixmap(QPixmap::fromImage(blank));
+      picture->setPixmap(
+          NoPage(cb_preview->currentIndex() == 2
+                     ? tr("This book has no title page: tick Title page in the Book part.")
+                     : tr("This book has no contents: tick Contents in the Book part.")));
       return;
     }
     ShowPreviewPage(page);
   } catch (const std::exception&) {
     // Without a picture the window stays usable.
   }
+}
+
+QPixmap TForm1::NoPage(const QString& words) {
+  QImage blank(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
+  blank.fill(QColor(0xd8, 0xd8, 0xd8));
+  QPainter painter(&blank);
+  painter.drawText(blank.rect().adjusted(24, 0, -24, 0), Qt::AlignCenter | Qt::TextWordWrap, words);
+  painter.end();
+  return QPixmap::fromImage(blank);
 }
 
 void TForm1::ShowActualSize() {

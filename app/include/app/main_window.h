@@ -173,6 +173,8 @@ class TForm1 : public QWidget {
   bool fresh_preview_ = false;  // the preview shows only the first page of each part
   QPushButton* btn_zoom;        // the page shown, at its printed size
   void ShowActualSize();
+  // The preview's grey picture in place of a page, saying why there is none.
+  static QPixmap NoPage(const QString& words);
   // Shows page `page` of the preview's book.
   void ShowPreviewPage(int page);
   void ShowSummary(bool makeable);
