@@ -343,14 +343,19 @@ void DrawBookSamuraiAnswers(const Sheet& sheet, const PageSpec& spec, TemplateCo
 
 namespace {
 
-// The size of a book's given digits in a part of this kind and layout: its puzzle grid's on
-// the book's first page.
-int GivenDigits(const BookOptions& o, int total_pages, const Section& part) {
+// The side of a cell of a part's puzzle grid on the book's first page, inches.
+double CellSide(const BookOptions& o, int total_pages, const Section& part) {
   const Type& type = TypeOf(o);
   const Box area = ContentOf(o, 1, total_pages);
   const Arrangement a = ArrangementOf(part.Samurai() ? 1 : part.per_page);
   const double side = BlockSide(area, a.rows, a.columns, type.heading_band);
-  return DigitSize(side / (part.Samurai() ? 21 : puzzle::GridSize(part.kind)));
+  return side / (part.Samurai() ? 21 : puzzle::GridSize(part.kind));
+}
+
+// The size of a book's given digits in a part of this kind and layout: its puzzle grid's on
+// the book's first page.
+int GivenDigits(const BookOptions& o, int total_pages, const Section& part) {
+  return DigitSize(CellSide(o, total_pages, part));
 }
 
 // The smallest given digits of the book's parts.
@@ -383,12 +388,7 @@ Message ChildrenProblem(const BookOptions& o, int total_pages) {
 // A caged kind's cells must hold the cage's sum at 7 pt or more in their top corner and still
 // leave room below it for the digit a solver writes.
 bool CagesFit(const BookOptions& o, int total_pages, const Section& part) {
-  const Type& type = TypeOf(o);
-  const Arrangement a = ArrangementOf(part.per_page);
-  const double cell =
-      BlockSide(ContentOf(o, 1, total_pages), a.rows, a.columns, type.heading_band) /
-      puzzle::GridSize(part.kind);
-  return CagesFitCell(cell);
+  return CagesFitCell(CellSide(o, total_pages, part));
 }
 
 Message CagesProblem(const BookOptions& o, int total_pages) {
