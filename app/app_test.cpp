@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -622,6 +623,8 @@ class AppTest : public QObject {
   }
 
   void alsoMakeACover() {
+    // Dated as the command line's run below is, so that the two books can be compared.
+    qputenv("SOURCE_DATE_EPOCH", "1790000000");
     Find<QComboBox>("cb_paper")
         ->setCurrentIndex(Find<QComboBox>("cb_paper")->findText(QStringLiteral("6 x 9 in")));
     Find<QSpinBox>("UpDown1")->setValue(60);
@@ -658,12 +661,32 @@ class AppTest : public QObject {
     QVERIFY(window_->Request().seed.has_value());
     QVERIFY(QString::fromStdString(pages::PlanFileText(window_->Request(), "x.toml"))
                 .contains(QStringLiteral("seed = ")));
+    // The plan saved from the window makes the same book again from the command line, byte for
+    // byte (both dated by SOURCE_DATE_EPOCH).
+    dialogs_->plan_answer = dir_.filePath(QStringLiteral("road.toml"));
+    Find<QPushButton>("btn_save_plan")->click();
+    QProcess again;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1790000000"));
+    again.setProcessEnvironment(env);
+    again.start(QStringLiteral(QUORVEL_BOOK_PROGRAM),
+                {QStringLiteral("--plan"), dialogs_->plan_answer, QStringLiteral("-o"),
+                 dir_.filePath(QStringLiteral("again.pdf"))});
+    QVERIFY(again.waitForFinished(60000));
+    QVERIFY2(again.exitCode() == 0, again.readAllStandardError().constData());
+    auto bytes_of = [this](const char* name) {
+      QFile f(dir_.filePath(QString::fromLatin1(name)));
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QVERIFY(!bytes_of("road.pdf").isEmpty());
+    QVERIFY2(bytes_of("again.pdf") == bytes_of("road.pdf"), "the plan makes another book");
     QFile pdf(dir_.filePath(QStringLiteral("road-cover.pdf")));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();
     QVERIFY(bytes.startsWith("%PDF-1.3"));
     QVERIFY(bytes.contains("/TrimBox"));
     QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("road.pdf"))));
+    qunsetenv("SOURCE_DATE_EPOCH");
   }
 
   // The line under the preview: pages and puzzles, and for a print file its spine and the
