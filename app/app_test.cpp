@@ -669,9 +669,13 @@ class AppTest : public QObject {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1790000000"));
     again.setProcessEnvironment(env);
+    // Its cover is named after the plan, beside it: road-cover.pdf, the window's own.
+    QFile plan_file(dialogs_->plan_answer);
+    QVERIFY(plan_file.open(QIODevice::ReadOnly));
+    QVERIFY2(plan_file.readAll().contains("cover = 'road-cover.pdf'"), "the plan's cover");
     again.start(QStringLiteral(QUORVEL_BOOK_PROGRAM),
-                {QStringLiteral("--plan"), dialogs_->plan_answer, QStringLiteral("-o"),
-                 dir_.filePath(QStringLiteral("again.pdf"))});
+                {QStringLiteral("--plan"), dialogs_->plan_answer, QStringLiteral("--force"),
+                 QStringLiteral("-o"), dir_.filePath(QStringLiteral("again.pdf"))});
     QVERIFY(again.waitForFinished(60000));
     QVERIFY2(again.exitCode() == 0, again.readAllStandardError().constData());
     auto bytes_of = [this](const char* name) {

@@ -1033,7 +1033,15 @@ bool TForm1::SavePlan(const QString& file) {
       dialogs_->ShowError(this, QString::fromStdString(problem));
       return false;
     }
-    const std::string text = pages::PlanFileText(Request(), path);
+    pages::BookRequest request = Request();
+    if (cbk_cover->isChecked() && opened_.cover.file.empty()) {
+      // The window names a cover after its book; a plan names it after its own file, beside it
+      // (a bare name would lie in whatever folder the window was started from).
+      QString book = file;
+      if (book.endsWith(QStringLiteral(".toml"), Qt::CaseInsensitive)) book.chop(5);
+      request.cover.file = CoverFileOf(book + QStringLiteral(".pdf")).toStdString();
+    }
+    const std::string text = pages::PlanFileText(request, path);
     report::AtomicFileStream out(path, true);
     out.Write(text.data(), text.size());
     out.Commit();
