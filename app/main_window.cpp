@@ -589,6 +589,22 @@ void TForm1::OptionsChanged() {
       .replace(QStringLiteral(": "), QStringLiteral(":\n"));
   lbl_problem->setText(shown);
   lbl_problem->setVisible(!problem.empty());
+  // Puzzles made during the run take far longer than drawing from the banks: such a book is
+  // previewed by the first page of each part, whose puzzles are the book's first, and the
+  // picker and summary say so.
+  fresh_preview_ = false;
+  if (problem.empty()) {
+    try {
+      const pages::BookOptions o = Request().book;
+      const std::array<bool, 6> fresh = pages::FreshLevels(o, banks::BuiltInBanks());
+      const std::vector<pages::Section> parts = o.Parts();
+      fresh_preview_ = std::any_of(parts.begin(), parts.end(), [&](const pages::Section& s) {
+        return pages::MadeFresh(s, fresh);
+      });
+    } catch (const std::exception&) {
+      fresh_preview_ = false;
+    }
+  }
   ShowSummary(problem.empty());
   // The picker serves a book's pages; the cover and a book that cannot be made have none.
   sb_page->setEnabled(false);
@@ -618,14 +634,8 @@ void TForm1::OptionsChanged() {
     // Pages placed as those of the whole book would be.
     preview_maker_->layout_page_count = whole_pages;
     // The whole book is planned and drawn (a few milliseconds even for the largest): its
-    // puzzles, in their order, and its page numbers and answer links are the book's. Puzzles
-    // made during the run take far longer: such a book is previewed by the first page of each
-    // part, whose puzzles are the book's first, and the picker and summary say so.
-    const std::array<bool, 6> fresh = pages::FreshLevels(o, preview_maker_->Banks());
-    const std::vector<pages::Section> parts = o.Parts();
-    fresh_preview_ = std::any_of(parts.begin(), parts.end(), [&](const pages::Section& s) {
-      return pages::MadeFresh(s, fresh);
-    });
+    // puzzles, in their order, and its page numbers and answer links are the book's; a book of
+    // fresh puzzles by the first page of each part.
     if (fresh_preview_) {
       o.layout.pages = 1;
       for (pages::Section& s : o.sections) s.count = std::min(s.count, s.per_page);
@@ -635,9 +645,7 @@ void TForm1::OptionsChanged() {
     if (cb_preview->currentIndex() == 4) {
       // The cover of the whole book, from the preview's puzzles.
       const pages::BookOptions& whole = request.book;
-      int puzzles = 0;
-      for (const pages::Section& part : whole.Parts()) puzzles += part.count;
-      const pages::CoverBook made{whole_pages, puzzles, &preview_maker_->Picked()};
+      const pages::CoverBook made{whole_pages, PuzzlesOf(whole), &preview_maker_->Picked()};
       std::vector<report::SinglePagePdf::Op> drawing;
       pages::MakeCover(whole, request.cover, made, nullptr, &drawing);
       const pages::CoverGeometry g = pages::CoverGeometryOf(whole, request.cover, made.pages);
@@ -668,6 +676,12 @@ void TForm1::OptionsChanged() {
   } catch (const std::exception&) {
     // Without a picture the window stays usable.
   }
+}
+
+int TForm1::PuzzlesOf(const pages::BookOptions& book) {
+  int puzzles = 0;
+  for (const pages::Section& part : book.Parts()) puzzles += part.count;
+  return puzzles;
 }
 
 QPixmap TForm1::NoPage(const QString& words) {
@@ -726,11 +740,9 @@ void TForm1::ShowSummary(bool makeable) {
   try {
     const pages::BookRequest r = Request();
     const int book_pages = pages::BookPageCount(r.book);
-    int puzzles = 0;
-    for (const pages::Section& part : r.book.Parts()) puzzles += part.count;
     QString line = tr("%1 pages, %2 puzzles")
                        .arg(QString::fromStdString(text::Number(book_pages)),
-                            QString::fromStdString(text::Number(puzzles)));
+                            QString::fromStdString(text::Number(PuzzlesOf(r.book))));
     if (r.book.layout.print_ready) {
       // What the printer's rules say of the page count, and the cover's spine.
       const pages::PrinterProfile& printer = pages::ProfileOf(r.book.layout.printer);
@@ -746,10 +758,7 @@ void TForm1::ShowSummary(bool makeable) {
                         .arg(QString::fromUtf8(printer.key.data(), printer.key.size()))
                   : tr("; FAILS: %1").arg(QString::fromStdString(text::AndList(failing)));
     }
-    const std::array<bool, 6> fresh = pages::FreshLevels(r.book, banks::BuiltInBanks());
-    const std::vector<pages::Section> parts = r.book.Parts();
-    if (std::any_of(parts.begin(), parts.end(),
-                    [&](const pages::Section& s) { return pages::MadeFresh(s, fresh); })) {
+    if (fresh_preview_) {
       line +=
           tr("; its fresh puzzles are made with the book, so the preview shows the first "
              "page of each part");

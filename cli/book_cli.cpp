@@ -232,7 +232,8 @@ size_t Distance(std::string_view a, std::string_view b) {
 // with the nearest known one, or a value without its option.
 std::string UnexpectedArgument(const CLI::App& app, const std::string& arg) {
   if (arg.size() > 1 && arg[0] == '-') {
-    const std::string name = arg.substr(0, arg.find('=')).substr(arg.rfind("--", 0) == 0 ? 2 : 1);
+    const std::string given = arg.substr(0, arg.find('='));  // without a value after "="
+    const std::string name = given.substr(arg.rfind("--", 0) == 0 ? 2 : 1);
     std::string best;
     size_t nearest = 3;  // two changes at most
     for (const CLI::Option* o : app.get_options()) {
@@ -242,11 +243,10 @@ std::string UnexpectedArgument(const CLI::App& app, const std::string& arg) {
       }
     }
     if (best.empty()) {
-      return text::Fill(text::Tr("unknown option {1} (see --help)"),
-                        {arg.substr(0, arg.find('='))});
+      return text::Fill(text::Tr("unknown option {1} (see --help)"), {given});
     }
     return text::Fill(text::Tr("unknown option {1}; did you mean {2}? (see --help)"),
-                      {arg.substr(0, arg.find('=')), best});
+                      {given, best});
   }
   return text::Fill(text::Tr("unexpected \"{1}\": a value follows its option, as in --pages 20 "
                              "(see --help)"),

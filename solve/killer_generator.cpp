@@ -163,6 +163,12 @@ namespace {
 constexpr long kMostSteps = 4000;
 
 // The layout's solutions, counted up to `limit`; -1 when the search runs past kMostSteps.
+// The cages of one cell.
+long SingleCells(const std::vector<puzzle::Cage>& cages) {
+  return std::count_if(cages.begin(), cages.end(),
+                       [](const puzzle::Cage& c) { return c.cells.size() == 1; });
+}
+
 int Solutions(const std::vector<puzzle::Cage>& cages, int limit) {
   return ConstraintSolver(KillerGeometry(cages))
       .CountSolutions(std::vector<uint8_t>(kCells, 0), limit, nullptr, kMostSteps);
@@ -238,9 +244,7 @@ std::optional<KillerGrid> KillerAttempt(const KillerShape& shape, uint64_t seed,
   KillerGrid grid;
   for (char c : full) grid.solution.push_back(static_cast<uint8_t>(c - '0'));
   grid.cages = GrowCages(grid.solution, shape, rng);
-  const auto singles = std::count_if(grid.cages.begin(), grid.cages.end(),
-                                     [](const puzzle::Cage& c) { return c.cells.size() == 1; });
-  if (singles > shape.most_single) return std::nullopt;
+  if (SingleCells(grid.cages) > shape.most_single) return std::nullopt;
   // The cages alone, without a given, must leave exactly one solution: while they leave more,
   // one of the largest cages and its twin are split, a few times at most.
   for (int split = 0; split <= shape.most_splits; ++split) {
@@ -248,9 +252,7 @@ std::optional<KillerGrid> KillerAttempt(const KillerShape& shape, uint64_t seed,
     if (solutions == 1) {
       // Splitting may leave cells alone: a layout of more single cells than its shape allows
       // reads as givens.
-      const auto alone = std::count_if(grid.cages.begin(), grid.cages.end(),
-                                       [](const puzzle::Cage& c) { return c.cells.size() == 1; });
-      if (alone > shape.most_single) break;
+      if (SingleCells(grid.cages) > shape.most_single) break;
       return grid;
     }
     if (solutions < 0) break;

@@ -437,22 +437,26 @@ TEST_F(WholeBook, EveryVariantPrintsProvenPuzzlesWithTheirRulesAndAnswers) {
 // top-left corner, and the line width.
 struct Stroke {
   double x1, y1, x2, y2, width;
+  bool dashed;
 };
 std::vector<std::vector<Stroke>> Strokes(const std::string& qdf, double page_height) {
   std::vector<std::vector<Stroke>> pages;
   std::istringstream in(qdf);
   std::string line;
   double width = 1, mx = 0, my = 0;
+  bool dashed = false;
   const std::regex w(R"(^([\d.]+) w\s*$)"), m(R"(^([\d.-]+) ([\d.-]+) m$)"),
-      l(R"(^([\d.-]+) ([\d.-]+) l S$)");
+      l(R"(^([\d.-]+) ([\d.-]+) l S$)"), d(R"(^\[([\d. ]*)\] 0 d$)");
   std::smatch k;
   while (std::getline(in, line)) {
     if (line.rfind("%% Contents for page", 0) == 0) pages.emplace_back();
     if (pages.empty()) continue;
     if (std::regex_match(line, k, w)) width = std::stod(k[1]);
+    if (std::regex_match(line, k, d)) dashed = !k[1].str().empty();
     if (std::regex_match(line, k, m)) mx = std::stod(k[1]), my = page_height - std::stod(k[2]);
     if (std::regex_match(line, k, l)) {
-      pages.back().push_back({mx, my, std::stod(k[1]), page_height - std::stod(k[2]), width});
+      pages.back().push_back(
+          {mx, my, std::stod(k[1]), page_height - std::stod(k[2]), width, dashed});
     }
   }
   return pages;
@@ -553,28 +557,6 @@ TEST_F(WholeBook, TheDocumentInformationIsThePublishers) {
   EXPECT_NE(outlines(Path("screen.pdf")), "0\n");
 }
 
-// The dashed strokes of each page, (x1, y1, x2, y2) in points from the top-left corner.
-std::vector<std::vector<Stroke>> DashedStrokes(const std::string& qdf, double page_height) {
-  std::vector<std::vector<Stroke>> pages;
-  std::istringstream in(qdf);
-  std::string line;
-  bool dashed = false;
-  double mx = 0, my = 0;
-  const std::regex d(R"(^\[([\d. ]*)\] 0 d$)"), m(R"(^([\d.-]+) ([\d.-]+) m$)"),
-      l(R"(^([\d.-]+) ([\d.-]+) l S$)");
-  std::smatch k;
-  while (std::getline(in, line)) {
-    if (line.rfind("%% Contents for page", 0) == 0) pages.emplace_back();
-    if (pages.empty()) continue;
-    if (std::regex_match(line, k, d)) dashed = !k[1].str().empty();
-    if (std::regex_match(line, k, m)) mx = std::stod(k[1]), my = page_height - std::stod(k[2]);
-    if (std::regex_match(line, k, l) && dashed) {
-      pages.back().push_back({mx, my, std::stod(k[1]), page_height - std::stod(k[2]), 0});
-    }
-  }
-  return pages;
-}
-
 // A Killer book read back as a solver would read it: every puzzle's cages from its page (the
 // dashed outlines part the cells into cages, each sum stands in its cage's first cell), the
 // same as the manifest's, with one solution, which its answer page prints.
@@ -593,8 +575,12 @@ TEST_F(WholeBook, KillerCagesReadBackFromThePageAreUniqueAndTheirAnswerSolvesThe
   }
   const json manifest = Manifest("killer.json");
   ASSERT_EQ(manifest["puzzles"].size(), 6u);
-  const std::vector<std::vector<Stroke>> dashes =
-      DashedStrokes(Shell("qpdf --qdf --object-streams=disable " + pdf + " -").out, 9 * kPt);
+  // The dashed strokes of each page: the cages' outlines.
+  std::vector<std::vector<Stroke>> dashes =
+      Strokes(Shell("qpdf --qdf --object-streams=disable " + pdf + " -").out, 9 * kPt);
+  for (std::vector<Stroke>& page : dashes) {
+    std::erase_if(page, [](const Stroke& s) { return !s.dashed; });
+  }
   const std::vector<PageWords> pages = Words(pdf);
   ASSERT_EQ(dashes.size(), pages.size());
   std::map<int, std::vector<int>> cage_maps;  // by puzzle: each cell's cage

@@ -432,28 +432,23 @@ struct HouseStep {
 };
 std::optional<HouseStep> RuleOf45Step(const puzzle::Puzzle& e) {
   if (e.n != 9 || e.cages.empty()) return std::nullopt;
-  for (int type = 0; type < 3; ++type) {
-    for (int h = 0; h < 9; ++h) {
-      std::vector<int> cells;
-      for (int k = 0; k < 9; ++k) {
-        cells.push_back(type == 0   ? h * 9 + k
-                        : type == 1 ? k * 9 + h
-                                    : (h / 3 * 3 + k / 3) * 9 + h % 3 * 3 + k % 3);
-      }
-      auto in_house = [&](int cell) {
-        return std::find(cells.begin(), cells.end(), cell) != cells.end();
-      };
-      std::vector<int> left = cells;
-      int sum = 0;
-      for (const puzzle::Cage& cage : e.cages) {
-        if (!std::all_of(cage.cells.begin(), cage.cells.end(), in_house)) continue;
-        sum += cage.sum;
-        for (int cell : cage.cells) left.erase(std::find(left.begin(), left.end(), cell));
-      }
-      if (left.size() == 1) {
-        return HouseStep{type, h + 1, left.front(), sum,
-                         e.solution[static_cast<size_t>(left.front())]};
-      }
+  // The classic houses: the nine rows, then the nine columns, then the nine boxes.
+  const std::vector<std::vector<int>>& houses = puzzle::GridGeometry::Classic().Houses();
+  for (size_t h = 0; h < 27; ++h) {
+    const std::vector<int>& cells = houses[h];
+    auto in_house = [&](int cell) {
+      return std::find(cells.begin(), cells.end(), cell) != cells.end();
+    };
+    std::vector<int> left = cells;
+    int sum = 0;
+    for (const puzzle::Cage& cage : e.cages) {
+      if (!std::all_of(cage.cells.begin(), cage.cells.end(), in_house)) continue;
+      sum += cage.sum;
+      for (int cell : cage.cells) left.erase(std::find(left.begin(), left.end(), cell));
+    }
+    if (left.size() == 1) {
+      return HouseStep{static_cast<int>(h / 9), static_cast<int>(h % 9) + 1, left.front(), sum,
+                       e.solution[static_cast<size_t>(left.front())]};
     }
   }
   return std::nullopt;

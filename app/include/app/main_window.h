@@ -175,6 +175,8 @@ class TForm1 : public QWidget {
   void ShowActualSize();
   // The preview's grey picture in place of a page, saying why there is none.
   static QPixmap NoPage(const QString& words);
+  // The puzzles of a book, every part's.
+  static int PuzzlesOf(const pages::BookOptions& book);
   // Shows page `page` of the preview's book.
   void ShowPreviewPage(int page);
   void ShowSummary(bool makeable);

@@ -34,14 +34,16 @@ class GridCanvas {
 // heavy rule by a point or more in the smallest cells a caged puzzle is printed in.
 inline constexpr double kCageInset = 0.12;
 // A cage's sum in a cell `side` inches wide: a fifth of the cell, and never under 7 pt.
+inline constexpr int kSmallestCageSum = 7;
 inline int CageSumPoints(double side) {
   const double points = 0.2 * side * 72;
-  return points < 7 ? 7 : static_cast<int>(points + 0.5);
+  return points < kSmallestCageSum ? kSmallestCageSum : static_cast<int>(points + 0.5);
 }
-// The smallest cell, in inches, a caged puzzle is printed in: its sum, 7 pt or more, takes at
-// most 30% of the cell's height, leaving room below for the digit a solver writes.
-inline constexpr double kSmallestCageCell = 7 / (0.3 * 72);
-inline bool CagesFitCell(double side) { return CageSumPoints(side) <= 0.3 * side * 72 + 1e-9; }
+// The smallest cell, in inches, a caged puzzle is printed in: its sum takes at most 30% of the
+// cell's height (a fifth where the cell is larger), leaving room below for the digit a solver
+// writes.
+inline constexpr double kSmallestCageCell = kSmallestCageSum / (0.3 * 72);
+inline bool CagesFitCell(double side) { return side >= kSmallestCageCell - 1e-9; }
 
 // A puzzle's grid, `side` wide from (x, y): the cells its kind shades and the cell `marked`
 // (row * n + column, -1 for none), every cell rule light, the region borders heavy over them
